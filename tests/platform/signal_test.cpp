@@ -1,0 +1,50 @@
+#include "platform/handle.h"
+#include "platform/signal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::Signal;
+
+TEST(Signal, RemovalDuringDispatchSkipsTheRemovedListener) {
+  Signal<int> signal;
+  std::vector<std::string> calls;
+  platform::ListenerId second = 0;
+  signal.add([&](int) { calls.push_back("first"); signal.remove(second); return false; });
+  second = signal.add([&](int) { calls.push_back("second"); return false; });
+  signal.add([&](int) {
+    calls.push_back("third");
+    signal.add([&](int) { calls.push_back("late"); return false; });
+    return false;
+  });
+  signal.emit(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+  calls.clear();
+  signal.emit(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "late"}));
+}
+
+TEST(Signal, EmitUntilHandledStopsAtTheFirstHandler) {
+  Signal<int> signal;
+  int calls = 0;
+  signal.add([&](int) { ++calls; return true; });
+  signal.add([&](int) { ++calls; return true; });
+  EXPECT_TRUE(signal.emitUntilHandled(0));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(signal.emit(0));
+  EXPECT_EQ(calls, 3);
+}
+
+TEST(SlotRegistry, StaleHandlesResolveToNullEvenWhenTheSlotIsReused) {
+  platform::SlotRegistry<int> registry;
+  int a = 1, b = 2;
+  auto ha = registry.add(&a);
+  registry.remove(ha);
+  auto hb = registry.add(&b);
+  EXPECT_EQ(ha.index, hb.index);
+  EXPECT_EQ(registry.resolve(ha), nullptr);
+  EXPECT_EQ(registry.resolve(hb), &b);
+  EXPECT_EQ(registry.resolve({}), nullptr);
+}
