@@ -48,3 +48,15 @@ TEST(SlotRegistry, StaleHandlesResolveToNullEvenWhenTheSlotIsReused) {
   EXPECT_EQ(registry.resolve(hb), &b);
   EXPECT_EQ(registry.resolve({}), nullptr);
 }
+
+TEST(EventDispatcher, DispatchesByNameAndRemovesById) {
+  platform::EventDispatcher dispatcher;
+  int hits = 0;
+  auto id = dispatcher.add("pathEnded", [&](const platform::Event&) { ++hits; return false; });
+  dispatcher.add("other", [&](const platform::Event&) { hits += 100; return false; });
+  dispatcher.dispatch({"pathEnded"});
+  EXPECT_TRUE(dispatcher.remove(id));
+  dispatcher.dispatch({"pathEnded"});
+  EXPECT_EQ(hits, 1);
+  EXPECT_FALSE(dispatcher.hasListeners("pathEnded"));
+}
