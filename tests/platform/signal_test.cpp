@@ -1,3 +1,4 @@
+#include "platform/event.h"
 #include "platform/handle.h"
 #include "platform/signal.h"
 
