@@ -1,0 +1,64 @@
+// runtime: the frame loop's logic half, and the clock, timers, tweens and randomness it drives.
+//
+// One frame, in order: (1) the host delivers input events; (2) due delayed calls run, by due
+// time, then creation; (3) tweens move and `enterFrame` is emitted with the frame's time;
+// (4) `physicsStep` listeners advance the physics world one 1/60 s step; (5) `draw`
+// listeners draw. The runtime knows nothing of physics or drawing: those modules listen to
+// the two hooks. `stepLogic` runs (2)-(4) and moves the clock to the next frame, `drawFrame`
+// runs (5), `runFrame` both. A real-time host asks `framesDue(wallClockMs())` how many logic
+// steps to run before it draws once; a virtual host runs one frame per loop.
+#pragma once
+#include <cstdint>
+
+#include "platform/event.h"
+#include "platform/frame_clock.h"
+#include "platform/random.h"
+#include "platform/signal.h"
+#include "platform/timers.h"
+#include "platform/tweens.h"
+
+namespace platform {
+
+struct FrameEvent {
+  double time = 0;          // ms since start on the platform clock
+  std::uint64_t frame = 0;  // frames since start, counted from 0
+};
+
+class Runtime {
+ public:
+  explicit Runtime(ClockMode mode = ClockMode::virtualTime,
+                   std::uint64_t seed = Random::kDefaultSeed);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  double now() const { return clock_.timeMs(); }
+  int framesDue(double wallMs) { return clock_.framesDue(wallMs); }
+
+  Timers& timers() { return timers_; }
+  Tweens& tweens() { return tweens_; }
+  Random& random() { return random_; }
+  EventDispatcher& events() { return events_; }  // application-wide named events
+
+  Signal<FrameEvent> enterFrame;
+  Signal<FrameEvent> physicsStep;
+  Signal<FrameEvent> draw;
+
+  void stepLogic();
+  void drawFrame();
+  void runFrame() {
+    stepLogic();
+    drawFrame();
+  }
+
+ private:
+  FrameClock clock_;
+  Timers timers_;
+  Tweens tweens_;
+  Random random_;
+  EventDispatcher events_;
+  FrameEvent lastFrame_;
+};
+
+}  // namespace platform
