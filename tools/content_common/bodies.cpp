@@ -1,0 +1,117 @@
+#include "bodies.h"
+
+#include "attributes.h"
+#include "convex_pieces.h"
+#include "source_error.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace content {
+
+namespace {
+
+constexpr double nearlyZero = 1e-6;
+
+bool isUniform(const Affine& m) {
+    return std::abs(std::hypot(m.a, m.b) - std::hypot(m.c, m.d)) < nearlyZero && std::abs(m.a * m.c + m.b * m.d) < nearlyZero;
+}
+
+Plist fixtureSettings(const pugi::xml_node& shape, const std::string& name) {
+    Plist f = Plist::dict();
+    f.set("Name", Plist::string(name));
+    f.set("Tag", Plist::integer(integer(shape, "data-fixture-tag", 0)));
+    f.set("Category", Plist::integer(integer(shape, "data-category", 1)));
+    f.set("Mask", Plist::integer(integer(shape, "data-mask", 65535)));
+    f.set("Group", Plist::integer(integer(shape, "data-group", 0)));
+    f.set("Density", Plist::real(number(shape, "data-density", 1)));
+    f.set("Friction", Plist::real(number(shape, "data-friction", 0.5)));
+    f.set("Restitution", Plist::real(number(shape, "data-restitution", 0)));
+    f.set("IsSensor", Plist::boolean(flag(shape, "data-sensor", false)));
+    return f;
+}
+
+void setShape(Plist& f, Plist polygons, bool circle, double width, double height, Point offset) {
+    f.set("Fixture", std::move(polygons));
+    f.set("IsCircle", Plist::boolean(circle));
+    f.set("KPWidth", Plist::real(width));
+    f.set("KPHeight", Plist::real(height));
+    f.set("KPShapePositionOffset", Plist::point(offset));
+}
+
+}  // namespace
+
+Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const std::string& name) {
+    Plist f = fixtureSettings(shape, name);
+    const char* kind = shape.name();
+    if (std::strcmp(kind, "circle") == 0 && isUniform(toBody)) {
+        Point centre = toBody.apply({number(shape, "cx", 0), number(shape, "cy", 0)});
+        if (std::hypot(centre.x, centre.y) < nearlyZero) {
+            double diameter = 2 * number(shape, "r", 0) * std::hypot(toBody.a, toBody.b);
+            setShape(f, Plist::array(), true, diameter, diameter, {0, 0});
+            return f;
+        }
+    }
+    if (std::strcmp(kind, "rect") == 0 && toBody.isAxisAligned()) {
+        double x = number(shape, "x", 0), y = number(shape, "y", 0), w = number(shape, "width", 0), h = number(shape, "height", 0);
+        Point centre = toBody.apply({x + w / 2, y + h / 2});
+        setShape(f, Plist::array(), false, std::abs(w * toBody.a), std::abs(h * toBody.d), centre);
+        return f;
+    }
+    Plist polygons = Plist::array();
+    auto outlines = shapeOutlines(shape);
+    if (outlines.empty()) throw SourceError(describe(shape) + " is not a shape that can become a body");
+    for (const auto& outline : outlines) {
+        std::vector<Point> yUp;
+        for (const Point& p : outline) {
+            Point q = toBody.apply(p);
+            yUp.push_back({q.x, -q.y});
+        }
+        std::vector<std::vector<Point>> pieces;
+        try {
+            pieces = convexPieces(yUp);
+        } catch (const SourceError& e) {
+            throw SourceError(describe(shape) + ": " + e.what());
+        }
+        for (const auto& piece : pieces) {
+            Plist corners = Plist::array();
+            for (const Point& p : piece) corners.add(Plist::point(p));
+            polygons.add(std::move(corners));
+        }
+    }
+    setShape(f, std::move(polygons), false, 0, 0, {0, 0});
+    return f;
+}
+
+Plist bodyDescription(const pugi::xml_node& settings, Plist fixtures) {
+    static const char* types[] = {"static", "kinematic", "dynamic"};
+    std::string type = text(settings, "data-body", "static");
+    long long typeNumber = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (type == types[k]) typeNumber = k;
+    }
+    if (typeNumber < 0) throw SourceError(describe(settings) + " data-body must be static, kinematic or dynamic, not \"" + type + "\"");
+
+    Plist body = Plist::dict();
+    body.set("HandledByRV", Plist::boolean(false));
+    body.set("Type", Plist::integer(typeNumber));
+    body.set("RV_ComplexShapes", std::move(fixtures));
+    body.set("FixedRot", Plist::boolean(flag(settings, "data-fixed-rotation", false)));
+    body.set("IsBullet", Plist::boolean(flag(settings, "data-bullet", false)));
+    body.set("CanSleep", Plist::boolean(flag(settings, "data-can-sleep", true)));
+    body.set("LinearDamping", Plist::real(number(settings, "data-linear-damping", 0)));
+    body.set("AngularDamping", Plist::real(number(settings, "data-angular-damping", 0)));
+    body.set("AngularVelocity", Plist::real(number(settings, "data-angular-velocity", 0)));
+    body.set("GravityScale", Plist::real(number(settings, "data-gravity-scale", 1)));
+    body.set("LinearVelocity", Plist::point(pair(settings, "data-linear-velocity", {0, 0})));
+    return body;
+}
+
+Plist noBody() {
+    Plist body = Plist::dict();
+    body.set("HandledByRV", Plist::boolean(false));
+    body.set("Type", Plist::integer(3));
+    return body;
+}
+
+}  // namespace content

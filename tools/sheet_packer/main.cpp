@@ -1,0 +1,104 @@
+// sheet_packer DOCUMENT_DIR IMAGES_DIR
+// Packs every sheet folder of DOCUMENT_DIR into IMAGES_DIR/<Sheet>.png and <Sheet>@2x.png and
+// writes IMAGES_DIR/<Document>.prvs with the sprites, their bodies and the document's animations.
+#include "animation_list.h"
+#include "file_context.h"
+#include "raster.h"
+#include "shelf_packing.h"
+#include "sprite_art.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+using namespace content;
+using namespace sheets;
+
+namespace {
+
+Plist spriteEntry(const SpriteArt& art, const Placement& place, const std::string& sheet) {
+    Plist texture = Plist::dict();
+    texture.set("Frame", Plist::rect(place.x, place.y, place.width, place.height));
+    texture.set("Name", Plist::string(art.name));
+    texture.set("Scale", Plist::size(1, 1));
+    texture.set("FlipX", Plist::boolean(false));
+    texture.set("FlipY", Plist::boolean(false));
+    texture.set("Angle", Plist::real(0));
+    texture.set("Opacity", Plist::real(1));
+    texture.set("IsDrawable", Plist::boolean(true));
+    texture.set("Position", Plist::point({0, 0}));
+    texture.set("Color", Plist::rect(1, 1, 1, 1));
+    texture.set("ZOrder", Plist::integer(0));
+    texture.set("Tag", Plist::integer(0));
+
+    Plist entry = Plist::dict();
+    entry.set("NodeType", Plist::string("KPSprite"));
+    entry.set("UniqueName", Plist::string(art.name));
+    entry.set("TextureProperties", std::move(texture));
+    entry.set("PhysicProperties", art.body);
+    entry.set("SheetImage", Plist::string(sheet + ".png"));
+    entry.set("RVSheetName", Plist::string(sheet));
+    entry.set("RVSpriteName", Plist::string(art.name));
+    entry.set("IsRVSprite", Plist::boolean(true));
+    return entry;
+}
+
+void drawSheet(const std::vector<SpriteArt>& sprites, const SheetLayout& layout, int scale, const std::string& path) {
+    Surface image = blankImage(layout.width * scale, layout.height * scale);
+    for (size_t k = 0; k < sprites.size(); ++k) {
+        const Placement& p = layout.places[k];
+        inFile(sprites[k].sourcePath, [&] { drawSvg(image.get(), sprites[k].svgText, p.x * scale, p.y * scale, p.width * scale, p.height * scale); });
+    }
+    writePng(image.get(), path);
+}
+
+int pack(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: sheet_packer DOCUMENT_DIR IMAGES_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path documentDir = argv[1], imagesDir = argv[2];
+    const std::string document = documentDir.filename().string();
+
+    std::vector<std::filesystem::path> sheetDirs;
+    for (const auto& entry : std::filesystem::directory_iterator(documentDir)) {
+        if (entry.is_directory()) sheetDirs.push_back(entry.path());
+    }
+    std::sort(sheetDirs.begin(), sheetDirs.end());
+    if (sheetDirs.empty()) throw SourceError(documentDir.string() + ": the document has no sheet folders");
+
+    Plist sheetList = Plist::array();
+    std::map<std::string, SheetFrames> frames;
+    for (const auto& sheetDir : sheetDirs) {
+        const std::string sheet = sheetDir.filename().string();
+        std::vector<SpriteArt> sprites = loadSheetArt(sheetDir.string());
+        if (sprites.empty()) throw SourceError(sheetDir.string() + ": the sheet has no SVG sprites");
+        std::vector<std::pair<int, int>> sizes;
+        for (const SpriteArt& art : sprites) sizes.emplace_back(art.width, art.height);
+        SheetLayout layout = packShelves(sizes);
+
+        drawSheet(sprites, layout, 1, (imagesDir / (sheet + ".png")).string());
+        drawSheet(sprites, layout, 2, (imagesDir / (sheet + "@2x.png")).string());
+
+        Plist spriteInfo = Plist::dict();
+        for (size_t k = 0; k < sprites.size(); ++k) {
+            spriteInfo.set(sprites[k].name, spriteEntry(sprites[k], layout.places[k], sheet));
+            frames[sheet][sprites[k].name] = layout.places[k];
+        }
+        Plist sheetEntry = Plist::dict();
+        sheetEntry.set("SheetName", Plist::string(sheet));
+        sheetEntry.set("SheetImage", Plist::string(sheet + ".png"));
+        sheetEntry.set("Sheet_Sprites_Info", std::move(spriteInfo));
+        sheetList.add(std::move(sheetEntry));
+    }
+
+    Plist root = Plist::dict();
+    root.set("SHEETS_INFO", std::move(sheetList));
+    root.set("RV_ANIMATIONS_LIST", animationList((documentDir / "document.xml").string(), frames));
+    writeFile((imagesDir / (document + ".prvs")).string(), root.document());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return runTool("sheet_packer", pack, argc, argv); }
