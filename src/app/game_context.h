@@ -1,0 +1,31 @@
+// game_context: everything the game code shares, in one place, so that a test can make a
+// fresh game. The context does not own the platform: `runtime` is set by startGame and
+// stays null in tests that need no clock.
+#pragma once
+#include <array>
+
+#include "app/build_switches.h"
+#include "app/device.h"
+#include "app/settings_store.h"
+#include "app/shared_records.h"
+
+namespace platform {
+class Runtime;
+}
+
+struct GameContext {
+  BuildSwitches switches;
+  DeviceInfo device = DeviceInfo::current();
+  AppState appState;
+  std::array<World, kNumberOfWorlds> worlds;  // world W at W - 1
+  int currentWorld = 1;
+  GameState gameState;
+  LevelObjects levelObjects;
+  Stash<platform::TimerId> timerStash;
+  Stash<platform::TweenId> transitionStash;
+  Stash<platform::TweenId> gtStash;
+  SettingsStore settings;
+  platform::Runtime* runtime = nullptr;
+
+  World& world(int number) { return worlds.at(static_cast<std::size_t>(number - 1)); }
+};

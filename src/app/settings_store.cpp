@@ -1,0 +1,103 @@
+#include "app/settings_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/file_io.h"
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The exact keys with defaults other than false, in the order they are looked up; the
+// "leveltime" and "worldtime" families sit between the two groups.
+SettingValue exactDefault(std::string_view key, bool afterFamilies) {
+  static const std::array<std::pair<std::string_view, SettingValue>, 9> kFirst{{
+      {"world01HighestLevel", 1}, {"world02HighestLevel", 1}, {"world03HighestLevel", 1},
+      {"world04HighestLevel", 1}, {"world01FinishedInfoShown", false},
+      {"world02FinishedInfoShown", false}, {"world03FinishedInfoShown", false},
+      {"world04FinishedInfoShown", false}, {"lastWorldPlayed", 1}}};
+  static const std::array<std::pair<std::string_view, SettingValue>, 8> kLast{{
+      {"soundOff", false}, {"skip_world_1", 0}, {"skip_world_2", 0}, {"skip_world_3", 0},
+      {"skip_world_4", 0}, {"playingTime", 0}, {"oldPlayingTime", 0}, {"timeOfFirstStart", 0}}};
+  if (!afterFamilies) {
+    if (key == "language") return "not set";
+    for (const auto& [name, value] : kFirst)
+      if (name == key) return value;
+  } else {
+    for (const auto& [name, value] : kLast)
+      if (name == key) return value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SettingValue SettingsStore::defaultFor(std::string_view key) {
+  if (auto value = exactDefault(key, false); !value.is_null()) return value;
+  if (contains(key, "leveltime") || contains(key, "worldtime")) return -1;
+  if (auto value = exactDefault(key, true); !value.is_null()) return value;
+  return false;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path settingsPath)
+    : settingsPath_(std::move(settingsPath)), settingsTable_(readSettingsFile(settingsPath_)) {}
+
+SettingValue SettingsStore::loadSetting(std::string_view key) const {
+  const auto it = settingsTable_.find(key);
+  if (it == settingsTable_.end() || it->is_null()) return defaultFor(key);
+  return *it;
+}
+
+bool SettingsStore::saveSetting(std::string_view key, SettingValue value) {
+  settingsTable_[std::string(key)] = std::move(value);
+  if (settingsPath_.empty()) return true;
+  return writeSettingsFile(settingsPath_, settingsTable_);
+}
+
+double SettingsStore::loadNumber(std::string_view key) const {
+  const SettingValue value = loadSetting(key);
+  if (value.is_number() && std::isfinite(value.get<double>())) return value.get<double>();
+  const SettingValue fallback = defaultFor(key);
+  return fallback.is_number() ? fallback.get<double>() : 0;
+}
+
+bool SettingsStore::loadFlag(std::string_view key) const {
+  const SettingValue value = loadSetting(key);
+  if (value.is_boolean()) return value.get<bool>();
+  const SettingValue fallback = defaultFor(key);
+  return fallback.is_boolean() && fallback.get<bool>();
+}
+
+std::string SettingsStore::loadText(std::string_view key) const {
+  const SettingValue value = loadSetting(key);
+  if (value.is_string()) return value.get<std::string>();
+  const SettingValue fallback = defaultFor(key);
+  return fallback.is_string() ? fallback.get<std::string>() : std::string();
+}
+
+int SettingsStore::loadWholeNumber(std::string_view key, int lowest, int highest) const {
+  const double number = std::trunc(loadNumber(key));
+  return static_cast<int>(std::clamp(number, double(lowest), double(highest)));
+}
+
+nlohmann::json readSettingsFile(const std::filesystem::path& path) {
+  const auto text = platform::readFile(path);
+  if (!text) return nlohmann::json::object();
+  nlohmann::json table = nlohmann::json::parse(*text, nullptr, false);
+  return table.is_object() ? table : nlohmann::json::object();
+}
+
+bool writeSettingsFile(const std::filesystem::path& path, const nlohmann::json& table) {
+  std::string error;
+  // Replacement characters keep a text with broken UTF-8 from aborting the whole save.
+  const std::string text = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (platform::replaceFile(path, text, error)) return true;
+  platform::console("Settings not saved: " + error);
+  return false;
+}

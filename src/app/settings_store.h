@@ -1,0 +1,53 @@
+// settings_store: the player's progress and options, one JSON object in "settings.json".
+//
+// The table is read once and kept in memory; reads answer from memory with a per-key default
+// when the key is absent or null, and every save rewrites the whole file, so the file always
+// holds every key ever written. The file is replaced atomically (see platform/file_io.h):
+// a crash or a full disk during a save leaves the previous file whole. A save that fails
+// prints one console line and keeps the new value in memory.
+//
+// `loadSetting` returns what is stored, whatever its type. The typed reads are for callers
+// that need a number, a flag or a text: a stored value of another type counts as absent.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+using SettingValue = nlohmann::json;
+
+class SettingsStore {
+ public:
+  static constexpr std::string_view kFileName = "settings.json";
+
+  // An empty table that is never written (tests, tools).
+  SettingsStore() = default;
+  // Reads the file at `settingsPath` (absent or broken: an empty table).
+  explicit SettingsStore(std::filesystem::path settingsPath);
+
+  const std::filesystem::path& settingsPath() const { return settingsPath_; }
+  const nlohmann::json& settingsTable() const { return settingsTable_; }
+
+  SettingValue loadSetting(std::string_view key) const;
+  // Puts the value in the table and writes the whole table; false when the write failed.
+  bool saveSetting(std::string_view key, SettingValue value);
+
+  double loadNumber(std::string_view key) const;
+  bool loadFlag(std::string_view key) const;
+  std::string loadText(std::string_view key) const;
+  // A whole number kept within [lowest, highest]: fractions are dropped, and a value of the
+  // wrong type or outside what a number can be gives the key's default.
+  int loadWholeNumber(std::string_view key, int lowest, int highest) const;
+
+  static SettingValue defaultFor(std::string_view key);
+
+ private:
+  std::filesystem::path settingsPath_;
+  nlohmann::json settingsTable_ = nlohmann::json::object();
+};
+
+// An object decoded from the file; an empty object when it is missing or holds no object.
+nlohmann::json readSettingsFile(const std::filesystem::path& path);
+// Writes the table as one JSON object, replacing the file atomically; false on failure.
+bool writeSettingsFile(const std::filesystem::path& path, const nlohmann::json& table);

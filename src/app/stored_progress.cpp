@@ -1,0 +1,34 @@
+#include "app/stored_progress.h"
+
+#include "app/game_context.h"
+#include "app/settings_keys.h"
+
+void loadStoredProgress(GameContext& game) {
+  SettingsStore& settings = game.settings;
+  for (int w = 1; w <= kNumberOfWorlds; ++w) {
+    World& world = game.world(w);
+    world.highestLevel = settings.loadWholeNumber(highestLevelKey(w), 1, world.maxLevel);
+    world.finishedInfoShown = settings.loadFlag(finishedInfoShownKey(w));
+  }
+  game.gameState.playingTime = settings.loadNumber("playingTime");
+  game.gameState.oldPlayingTime = settings.loadNumber("oldPlayingTime");
+  game.appState.timeOfFirstStart = settings.loadNumber("timeOfFirstStart");
+  if (settings.loadFlag("soundOff")) game.appState.sfxOn = false;
+}
+
+int storedLastWorldPlayed(const GameContext& game) {
+  return game.settings.loadWholeNumber("lastWorldPlayed", 1, kNumberOfWorlds);
+}
+
+void seedDebugProgress(GameContext& game) {
+  for (int w = 1; w <= 3; ++w) {
+    game.world(w).finishedInfoShown = true;
+    game.settings.saveSetting(finishedInfoShownKey(w), true);
+  }
+  constexpr int kSeededLevelTime = 1271;
+  for (int w = 1; w <= kNumberOfWorlds; ++w) {
+    game.settings.saveSetting(highestLevelKey(w), kLevelsPerWorld);
+    for (int level = 1; level < kLevelsPerWorld; ++level)
+      game.settings.saveSetting(levelTimeKey(w, level), kSeededLevelTime);
+  }
+}
