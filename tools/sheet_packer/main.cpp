@@ -4,6 +4,7 @@
 #include "animation_list.h"
 #include "file_context.h"
 #include "raster.h"
+#include "sheet_entry.h"
 #include "shelf_packing.h"
 #include "sprite_art.h"
 
@@ -15,33 +16,6 @@ using namespace content;
 using namespace sheets;
 
 namespace {
-
-Plist spriteEntry(const SpriteArt& art, const Placement& place, const std::string& sheet) {
-    Plist texture = Plist::dict();
-    texture.set("Frame", Plist::rect(place.x, place.y, place.width, place.height));
-    texture.set("Name", Plist::string(art.name));
-    texture.set("Scale", Plist::size(1, 1));
-    texture.set("FlipX", Plist::boolean(false));
-    texture.set("FlipY", Plist::boolean(false));
-    texture.set("Angle", Plist::real(0));
-    texture.set("Opacity", Plist::real(1));
-    texture.set("IsDrawable", Plist::boolean(true));
-    texture.set("Position", Plist::point({0, 0}));
-    texture.set("Color", Plist::rect(1, 1, 1, 1));
-    texture.set("ZOrder", Plist::integer(0));
-    texture.set("Tag", Plist::integer(0));
-
-    Plist entry = Plist::dict();
-    entry.set("NodeType", Plist::string("KPSprite"));
-    entry.set("UniqueName", Plist::string(art.name));
-    entry.set("TextureProperties", std::move(texture));
-    entry.set("PhysicProperties", art.body);
-    entry.set("SheetImage", Plist::string(sheet + ".png"));
-    entry.set("RVSheetName", Plist::string(sheet));
-    entry.set("RVSpriteName", Plist::string(art.name));
-    entry.set("IsRVSprite", Plist::boolean(true));
-    return entry;
-}
 
 void drawSheet(const std::vector<SpriteArt>& sprites, const SheetLayout& layout, int scale, const std::string& path) {
     Surface image = blankImage(layout.width * scale, layout.height * scale);
@@ -82,14 +56,11 @@ int pack(int argc, char** argv) {
 
         Plist spriteInfo = Plist::dict();
         for (size_t k = 0; k < sprites.size(); ++k) {
-            spriteInfo.set(sprites[k].name, spriteEntry(sprites[k], layout.places[k], sheet));
+            const Placement& p = layout.places[k];
+            spriteInfo.set(sprites[k].name, sheetSpriteEntry(sprites[k].name, sheet, {p.x, p.y, p.width, p.height}, sprites[k].body));
             frames[sheet][sprites[k].name] = layout.places[k];
         }
-        Plist sheetEntry = Plist::dict();
-        sheetEntry.set("SheetName", Plist::string(sheet));
-        sheetEntry.set("SheetImage", Plist::string(sheet + ".png"));
-        sheetEntry.set("Sheet_Sprites_Info", std::move(spriteInfo));
-        sheetList.add(std::move(sheetEntry));
+        sheetList.add(sheetDescription(sheet, std::move(spriteInfo)));
     }
 
     Plist root = Plist::dict();
