@@ -21,9 +21,9 @@ std::unique_ptr<KPObject> KPObject::copy() const {
       [](const auto& v) -> Content {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::unique_ptr<KPDictionary>>)
-          return v ? KPDictionary::initWithDictionary(v.get()) : nullptr;
+          return v ? Content(KPDictionary::initWithDictionary(v.get())) : Content();
         else if constexpr (std::is_same_v<V, std::unique_ptr<KPArray>>)
-          return v ? KPArray::initWithArray(v.get()) : nullptr;
+          return v ? Content(KPArray::initWithArray(v.get())) : Content();
         else
           return v;
       },
@@ -31,9 +31,15 @@ std::unique_ptr<KPObject> KPObject::copy() const {
   return init(std::move(content), type_);
 }
 
+bool KPObject::hasContent() const {
+  if (const auto* dict = std::get_if<std::unique_ptr<KPDictionary>>(&value_)) return *dict != nullptr;
+  if (const auto* array = std::get_if<std::unique_ptr<KPArray>>(&value_)) return *array != nullptr;
+  return !std::holds_alternative<std::monostate>(value_);
+}
+
 bool KPObject::isContainer() const {
-  return std::holds_alternative<std::unique_ptr<KPDictionary>>(value_) ||
-         std::holds_alternative<std::unique_ptr<KPArray>>(value_);
+  return hasContent() && (std::holds_alternative<std::unique_ptr<KPDictionary>>(value_) ||
+                          std::holds_alternative<std::unique_ptr<KPArray>>(value_));
 }
 
 void KPObject::expect(KP_OBJECT_TYPE expected, const char* what) const {

@@ -41,7 +41,7 @@ class KPObject {
 
   KP_OBJECT_TYPE type() const { return type_; }
   const Content& content() const { return value_; }
-  bool hasContent() const { return !std::holds_alternative<std::monostate>(value_); }
+  bool hasContent() const;
   bool isContainer() const;
 
   KPDictionary* dictValue() const;

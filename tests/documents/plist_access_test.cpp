@@ -107,6 +107,7 @@ TEST(PlistAccess, NumbersArePlainDecimalText) {
 }
 
 TEST(PlistAccess, DeepCopiesShareNothingWithTheirSource) {
+  platform::ConsoleCapture quiet;
   auto source = readFixture("reader_containers.pkps");
   auto copy = KPDictionary::initWithDictionary(source.get());
   auto listCopy = KPArray::initWithArray(source->arrayForKey("List"));

@@ -1,0 +1,26 @@
+// kptool plist FILE: the document's property-list tree as JSON on standard output, and the
+// reader's console lines on standard error, so that the two can be compared separately.
+#include <fstream>
+#include <iostream>
+
+#include "kptool_command.h"
+#include "loader/kp_dictionary.h"
+#include "loader/kp_json.h"
+#include "platform/console.h"
+
+int kptoolPlist(const KptoolContext& context) {
+  if (context.arguments.size() != 1) {
+    std::cerr << "usage: kptool plist FILE\n";
+    return kKptoolUsage;
+  }
+  const std::string& file = context.arguments[0];
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "kptool: cannot open " << file << "\n";
+    return kKptoolFailed;
+  }
+  platform::ConsoleSinkScope toStandardError([](std::string_view line) { std::cerr << line << '\n'; });
+  const auto root = KPDictionary::initWithContentOfFile(&in);
+  std::cout << kp_jsonFromDictionary(*root);
+  return kKptoolOk;
+}
