@@ -1,0 +1,52 @@
+// A headless 320 x 480 canvas (one pixel per point) and small generated PNG files.
+#pragma once
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/group.h"
+#include "platform/image_library.h"
+#include "platform/render_headless.h"
+
+namespace display_test {
+
+// Writes a PNG whose columns are filled with `columns` colours, left to right, in equal bands.
+inline std::string writeBandsPng(const std::string& name, int width, int height, const std::vector<SDL_Color>& columns) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "display_fixtures";
+  std::filesystem::create_directories(dir);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int x = 0; x < width; ++x) {
+    const SDL_Color c = columns[static_cast<std::size_t>(x * static_cast<int>(columns.size()) / width)];
+    for (int y = 0; y < height; ++y) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  }
+  const std::string file = (dir / name).string();
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  return file;
+}
+
+struct Canvas {
+  platform::HeadlessCanvas canvas{320, 480};
+  platform::Group root;
+
+  Canvas() { platform::images().clear(); }
+  ~Canvas() { platform::images().clear(); }
+
+  void draw(platform::Color background = {0, 0, 0, 1}) { canvas.drawFrame(root, background); }
+  SDL_Color at(int x, int y) const { return canvas.pixel(x, y); }
+};
+
+inline void expectColor(SDL_Color actual, int r, int g, int b, int tolerance = 3) {
+  EXPECT_NEAR(actual.r, r, tolerance);
+  EXPECT_NEAR(actual.g, g, tolerance);
+  EXPECT_NEAR(actual.b, b, tolerance);
+}
+
+}  // namespace display_test

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "canvas_fixture.h"
+#include "platform/console.h"
+#include "platform/image.h"
+#include "platform/shapes.h"
+#include "platform/snapshot.h"
+#include "platform/text.h"
+
+using namespace platform;
+using display_test::Canvas;
+using display_test::expectColor;
+
+TEST(RenderPixels, ARotatedTintedImageTurnsClockwiseAndMultipliesItsColours) {
+  Canvas c;
+  const std::string file = display_test::writeBandsPng("red_white.png", 40, 20, {{255, 0, 0, 255}, {255, 255, 255, 255}});
+  auto& image = static_cast<Image&>(c.root.insert(Image::fromFile(file)));
+  image.setPosition(160, 240);
+  image.setRotation(90);  // its right half (white) now points down
+  image.setFillColor({0.5f, 1, 1, 1});
+  c.draw();
+  expectColor(c.at(160, 250), 128, 255, 255);
+  expectColor(c.at(160, 230), 128, 0, 0);
+  expectColor(c.at(175, 240), 0, 0, 0);  // 20 wide now 20 tall: x extent is only +-10
+  expectColor(c.at(160, 259), 128, 255, 255);
+  expectColor(c.at(160, 262), 0, 0, 0);
+}
+
+TEST(RenderPixels, AlphaMultipliesDownTheTree) {
+  Canvas c;
+  Group& outer = c.root.add<Group>();
+  outer.setAlpha(0.5);
+  Group& inner = outer.add<Group>();
+  inner.setAlpha(0.5);
+  Rect& r = inner.add<Rect>(20, 20);
+  r.setPosition(100, 100);
+  r.setFillColor({1, 1, 1, 1});
+  Rect& half = c.root.add<Rect>(20, 20);
+  half.setPosition(200, 100);
+  half.setFillColor({1, 1, 1, 0.5f});  // a colour's own alpha counts too
+  c.draw();
+  expectColor(c.at(100, 100), 64, 64, 64);
+  expectColor(c.at(200, 100), 128, 128, 128);
+}
+
+TEST(RenderPixels, ALineHasItsWidth) {
+  Canvas c;
+  Line& line = c.root.add<Line>(std::vector<Point>{{0, 0}, {100, 0}, {100, 50}}, 4);
+  line.setPosition(10, 100);
+  line.setFillColor({0, 1, 0, 1});
+  c.draw();
+  expectColor(c.at(60, 100), 0, 255, 0);
+  expectColor(c.at(60, 101), 0, 255, 0);
+  expectColor(c.at(60, 98), 0, 255, 0);
+  expectColor(c.at(60, 104), 0, 0, 0);
+  expectColor(c.at(60, 95), 0, 0, 0);
+  expectColor(c.at(110, 130), 0, 255, 0);  // the second segment turns down
+  expectColor(c.at(116, 130), 0, 0, 0);
+}
+
+TEST(RenderPixels, ATextDrawsTintedGlyphsInsideItsAnchoredBox) {
+  Canvas c;
+  ConsoleCapture console;
+  Text& text = c.root.add<Text>("HH", "no_such_font", 40);
+  text.setAnchor(0, 0);
+  text.setPosition(100, 200);
+  text.setFillColor({1, 0, 0, 1});
+  ASSERT_GT(text.width(), 30);
+  ASSERT_GT(text.height(), 30);
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"Font no_such_font not found, using the default face"}));
+  c.draw();
+  int lit = 0;
+  for (int y = 190; y < 260; ++y) {
+    for (int x = 90; x < 200; ++x) {
+      const SDL_Color p = c.at(x, y);
+      if (p.r == 0) continue;
+      EXPECT_EQ(p.g, 0);
+      const bool inside = x >= 100 && y >= 200 && x < 100 + text.width() + 1 && y < 200 + text.height() + 1;
+      EXPECT_TRUE(inside) << x << "," << y;
+      ++lit;
+    }
+  }
+  EXPECT_GT(lit, 200);
+}
+
+TEST(RenderPixels, AnAdditiveSnapshotAddsItsContentsAndRedrawsOnlyWhenInvalidated) {
+  Canvas c;
+  Rect& background = c.root.add<Rect>(320, 480);
+  background.setAnchor(0, 0);
+  background.setFillColor({0.4f, 0.4f, 0.4f, 1});
+  Snapshot& snap = c.root.add<Snapshot>(100, 100);
+  snap.setPosition(160, 240);
+  snap.setBlendMode(BlendMode::add);
+  Rect& content = snap.group().add<Rect>(50, 50);
+  content.setPosition(-25, 0);  // left half of the snapshot's centre
+  content.setFillColor({0.4f, 0, 0.8f, 1});
+  c.draw();
+  expectColor(c.at(135, 240), 204, 102, 255);
+  expectColor(c.at(185, 240), 102, 102, 102);  // transparent part adds nothing
+
+  content.setFillColor({0, 0.4f, 0, 1});
+  c.draw();
+  expectColor(c.at(135, 240), 204, 102, 255);  // changed contents show only after invalidate
+  snap.invalidate();
+  c.draw();
+  expectColor(c.at(135, 240), 102, 204, 102);
+}
+
+TEST(RenderPixels, AMissingImageSaysSoOnceAndDrawsNothing) {
+  Canvas c;
+  ConsoleCapture console;
+  auto& a = static_cast<Image&>(c.root.insert(Image::fromFile("no/such.png", 30, 30)));
+  c.root.insert(Image::fromFile("no/such.png", 30, 30));
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"Image file could not be loaded: no/such.png"}));
+  a.setPosition(50, 50);
+  c.draw();
+  expectColor(c.at(50, 50), 0, 0, 0);
+  EXPECT_DOUBLE_EQ(a.width(), 30);
+}
+
+TEST(RenderPixels, SpritesOfOneSheetDrawInOneCall) {
+  Canvas c;
+  const std::string file = display_test::writeBandsPng("sheet.png", 32, 16, {{255, 0, 0, 255}, {0, 0, 255, 255}});
+  auto sheet = ImageSheet::load(file, {{0, 0, 16, 16}, {16, 0, 16, 16}});
+  for (int i = 0; i < 50; ++i) {
+    Image& im = c.root.add<Image>(sheet, 1 + i % 2);
+    im.setPosition(10 + i * 6, 20 + i);
+    im.setRotation(i * 7);
+  }
+  c.draw();
+  EXPECT_EQ(c.canvas.renderer().drawCallsLastFrame(), 1);
+  c.root.add<Rect>(5, 5).setPosition(300, 300);
+  c.root.add<Image>(sheet, 2).setPosition(300, 400);
+  c.draw();
+  EXPECT_EQ(c.canvas.renderer().drawCallsLastFrame(), 3) << "a shape in between splits the run";
+  expectColor(c.at(300, 400), 0, 0, 255);
+}
+
+TEST(RenderPixels, ATrimmedFrameSitsWhereItWasInItsSource) {
+  Canvas c;
+  const std::string file = display_test::writeBandsPng("trim.png", 10, 10, {{0, 255, 0, 255}});
+  // The 10 x 10 kept pixels came from the bottom-right corner of a 40 x 40 source.
+  auto sheet = ImageSheet::load(file, {{0, 0, 10, 10, 40, 40, 30, 30}});
+  Image& im = c.root.add<Image>(sheet, 1);
+  im.setPosition(100, 100);
+  EXPECT_DOUBLE_EQ(im.width(), 40);
+  c.draw();
+  expectColor(c.at(115, 115), 0, 255, 0);
+  expectColor(c.at(100, 100), 0, 0, 0);
+  expectColor(c.at(108, 108), 0, 0, 0);
+}

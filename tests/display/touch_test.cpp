@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/group.h"
+#include "platform/input.h"
+#include "platform/shapes.h"
+
+using namespace platform;
+
+namespace {
+
+// A stage with named squares; every touch a listener sees is written to `log` as "name:phase".
+struct TouchStage {
+  Group root;
+  Input input{root};
+  std::vector<std::string> log;
+
+  Rect& square(Group& parent, const std::string& name, double x, double y, double size, bool handles) {
+    Rect& r = parent.add<Rect>(size, size);
+    r.setPosition(x, y);
+    listen(r, name, handles);
+    return r;
+  }
+  void listen(DisplayObject& object, const std::string& name, bool handles) {
+    object.addTouchListener([this, name, handles](const TouchEvent& e) {
+      log.push_back(name + ":" + phaseName(e.phase));
+      return handles;
+    });
+  }
+  void listenAppWide() {
+    input.touches().add([this](const TouchEvent& e) {
+      log.push_back(std::string("app:") + phaseName(e.phase));
+      return false;
+    });
+  }
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Touch, TopMostFirstAndAHandledTouchStops) {
+  TouchStage s;
+  s.listenAppWide();
+  s.square(s.root, "bottom", 50, 50, 40, true);
+  s.square(s.root, "passThrough", 50, 50, 40, false);
+  s.square(s.root, "elsewhere", 200, 200, 40, true);
+
+  s.input.touch(TouchPhase::began, 55, 45);
+  EXPECT_EQ(s.log, (Log{"passThrough:began", "bottom:began"}));
+
+  s.log.clear();
+  s.input.touch(TouchPhase::began, 120, 120);
+  EXPECT_EQ(s.log, (Log{"app:began"})) << "nothing under the finger: application-wide only";
+}
+
+TEST(Touch, GroupsSeeTouchesOnTheirChildrenAfterThem) {
+  TouchStage s;
+  s.square(s.root, "below", 100, 120, 10, false);
+  Group& panel = s.root.add<Group>();
+  panel.setPosition(100, 100);
+  panel.setRotation(90);
+  s.listen(panel, "panel", false);
+  s.square(panel, "child", 20, 0, 10, false);  // turned with the panel: now at (100, 120)
+
+  s.input.touch(TouchPhase::began, 100, 121);
+  EXPECT_EQ(s.log, (Log{"child:began", "panel:began", "below:began"}));
+  s.log.clear();
+  s.input.touch(TouchPhase::began, 120, 100);
+  EXPECT_EQ(s.log, Log{}) << "the child's unturned place is empty";
+}
+
+TEST(Touch, HiddenObjectsTakeTouchesOnlyWhenHitTestable) {
+  struct Case {
+    bool visible;
+    double alpha;
+    bool hitTestable;
+    bool receives;
+  };
+  const Case cases[] = {{true, 1, false, true},   {false, 1, false, false}, {true, 0, false, false},
+                        {false, 1, true, true},   {true, 0, true, true}};
+  for (const Case& c : cases) {
+    TouchStage s;
+    Rect& r = s.square(s.root, "r", 10, 10, 10, true);
+    r.setVisible(c.visible);
+    r.setAlpha(c.alpha);
+    r.setHitTestable(c.hitTestable);
+    s.input.touch(TouchPhase::began, 10, 10);
+    EXPECT_EQ(!s.log.empty(), c.receives) << c.visible << " " << c.alpha << " " << c.hitTestable;
+  }
+
+  TouchStage s;  // an invisible group hides its children from touches too
+  Group& hidden = s.root.add<Group>();
+  hidden.setVisible(false);
+  s.square(hidden, "child", 10, 10, 10, true);
+  s.input.touch(TouchPhase::began, 10, 10);
+  EXPECT_EQ(s.log, Log{});
+}
+
+TEST(Touch, FocusKeepsLaterPhasesAndEndsWithTheTouch) {
+  TouchStage s;
+  s.listenAppWide();
+  Rect& knob = s.square(s.root, "knob", 50, 50, 20, false);
+  s.square(s.root, "other", 150, 150, 20, true);
+  knob.addTouchListener([&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::began) s.input.setFocus(e.target, e.id);
+    EXPECT_DOUBLE_EQ(e.xStart, 50);
+    return true;
+  });
+
+  s.input.touch(TouchPhase::began, 50, 50, 3);
+  s.input.touch(TouchPhase::moved, 150, 150, 3);  // over "other", but focus holds
+  s.input.touch(TouchPhase::ended, 150, 150, 3);
+  s.input.touch(TouchPhase::began, 150, 150, 3);  // a new touch: hit testing again
+  EXPECT_EQ(s.log, (Log{"knob:began", "knob:moved", "knob:ended", "other:began"}));
+}
+
+TEST(Touch, FocusOnARemovedObjectFallsBackToHitTesting) {
+  TouchStage s;
+  Rect& knob = s.square(s.root, "knob", 50, 50, 20, true);
+  s.square(s.root, "other", 150, 150, 20, true);
+  s.input.setFocus(knob.handle(), 0);
+  knob.removeSelf();
+  s.input.touch(TouchPhase::moved, 150, 150, 0);
+  EXPECT_EQ(s.log, (Log{"other:moved"}));
+}
+
+TEST(Touch, AListenerMayRemoveObjectsStillWaitingForTheSameTouch) {
+  TouchStage s;
+  Rect& below = s.square(s.root, "below", 10, 10, 10, false);
+  Rect& top = s.square(s.root, "top", 10, 10, 10, false);
+  top.addTouchListener([&](const TouchEvent&) {
+    below.removeSelf();
+    top.removeSelf();
+    return false;
+  });
+  s.input.touch(TouchPhase::began, 10, 10);
+  EXPECT_EQ(s.log, (Log{"top:began"}));
+  EXPECT_EQ(s.root.numChildren(), 0u);
+}
+
+TEST(Touch, SdlMouseAndKeysArriveAsFingerZeroAndBack) {
+  TouchStage s;
+  s.square(s.root, "r", 160, 240, 20, true);
+  std::vector<std::string> keys;
+  s.input.keys().add([&](const KeyEvent& k) {
+    keys.push_back(std::string(k.keyName) + (k.phase == KeyPhase::down ? ":down" : ":up"));
+    return true;
+  });
+  const Viewport v = Viewport::zoomEven(640, 960);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 320;
+  e.button.y = 480;
+  s.input.handleSdlEvent(e, v, 1, 0);
+  e.type = SDL_MOUSEBUTTONUP;
+  s.input.handleSdlEvent(e, v, 1, 0);
+  EXPECT_EQ(s.log, (Log{"r:began", "r:ended"}));
+
+  for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_a}) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = code;
+    s.input.handleSdlEvent(k, v, 1, 0);
+    k.type = SDL_KEYUP;
+    s.input.handleSdlEvent(k, v, 1, 0);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"back:down", "back:up", "back:down", "back:up", "a:down", "a:up"}));
+}
+
+TEST(Touch, MinimiseAndRestoreAreSuspendAndResumeOnce) {
+  TouchStage s;
+  std::vector<SystemEventType> events;
+  s.input.systemEvents().add([&](const SystemEvent& e) { return events.push_back(e.type), true; });
+  const Viewport v;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  for (auto kind : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+    e.window.event = static_cast<Uint8>(kind);
+    s.input.handleSdlEvent(e, v, 1, 0);
+  }
+  EXPECT_EQ(events, (std::vector<SystemEventType>{SystemEventType::applicationSuspend,
+                                                  SystemEventType::applicationResume}))
+      << "a restore from maximised is no resume";
+}
