@@ -17,7 +17,7 @@ class FrameClock {
  public:
   static constexpr int kFramesPerSecond = 60;
   static constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
-  static constexpr int kMaxCatchUpFrames = 5;
+  static constexpr int kMaxCatchUpFrames = 10;
 
   explicit FrameClock(ClockMode mode = ClockMode::virtualTime) : mode_(mode) {}
 
