@@ -2,8 +2,25 @@
 
 #include "app/device.h"
 #include "app/game_context.h"
+#include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/group.h"
+#include "platform/physics.h"
 #include "platform/runtime.h"
+#include "platform/shapes.h"
+
+namespace {
+
+// A 16 × 16 rectangle scaled to cover the whole 320 × 480 content area.
+platform::Rect& addScreenCover(platform::Group& parent, platform::Color color) {
+  auto& cover = parent.add<platform::Rect>(16, 16);
+  cover.setPosition(160, 240);
+  cover.setScale(20, 30);
+  cover.setFillColor(color);
+  return cover;
+}
+
+}  // namespace
 
 void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platform::Files& files) {
   myResizeViewport(game.device);
@@ -18,4 +35,20 @@ void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platfo
   game.gtStash.clear();
   game.runtime = &runtime;
   game.settings = SettingsStore(files.documentPath(SettingsStore::kFileName));
+}
+
+void startGame(GameContext& game, platform::Engine& engine) {
+  if (engine.physics) {
+    engine.physics->start();
+    engine.physics->pause();
+  }
+  loadGameRecords(game, *engine.runtime, *engine.files);
+  if (!engine.stage) return;
+  auto& menuBGGroup = engine.stage->add<platform::Group>();
+  game.appState.menuBGGroup = menuBGGroup.handle();
+  constexpr float kGrey = 208.0f / 255.0f;
+  game.appState.background = addScreenCover(menuBGGroup, {kGrey, kGrey, kGrey, 1}).handle();
+  auto& blackBG = addScreenCover(*engine.stage, {0, 0, 0, 1});
+  blackBG.setAlpha(0);
+  game.appState.blackBG = blackBG.handle();
 }

@@ -1,6 +1,7 @@
 // start_game: the game's load time, before the start-up steps take over.
 // The records are made fresh, the device checks run, delayed calls are bound to the
-// runtime and the settings file is read from the documents folder.
+// runtime, the physics world is started paused, the settings file is read from the documents
+// folder, and the menus' bottom group gets its grey background.
 #pragma once
 
 struct GameContext;
@@ -8,6 +9,10 @@ struct GameContext;
 namespace platform {
 class Files;
 class Runtime;
+struct Engine;
 }  // namespace platform
 
+void startGame(GameContext& game, platform::Engine& engine);
+
+// The part without display or physics (tests and tools that need only the records).
 void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platform::Files& files);
