@@ -8,8 +8,10 @@
 namespace content {
 
 std::string describe(const pugi::xml_node& element) {
+    std::string kind = element.attribute("data-kind").value();
+    if (kind.empty()) kind = element.name();
     std::string id = element.attribute("id").value();
-    return id.empty() ? std::string(element.name()) : std::string(element.name()) + "#" + id;
+    return id.empty() ? "a " + kind : "the " + kind + " \"" + id + "\"";
 }
 
 bool has(const pugi::xml_node& element, const char* name) { return static_cast<bool>(element.attribute(name)); }

@@ -9,7 +9,7 @@
 
 namespace content {
 
-// "rect#Door" or "rect" when the element has no id: how messages name an element.
+// How messages name an element: the sprite "Door", the rect "Floor", a rect.
 std::string describe(const pugi::xml_node& element);
 
 bool has(const pugi::xml_node& element, const char* name);
