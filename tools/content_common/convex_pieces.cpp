@@ -2,6 +2,7 @@
 
 #include "source_error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -103,7 +104,7 @@ bool tryMerge(const std::vector<Point>& a, const std::vector<Point>& b, std::vec
 std::vector<std::vector<Point>> convexPieces(std::vector<Point> outline) {
     std::vector<Point> p = simplified(outline);
     if (p.size() < 3 || std::abs(signedArea(p)) <= epsilon) throw SourceError("an outline encloses no area and cannot become a body");
-    if (signedArea(p) < 0) p.assign(p.rbegin(), p.rend());
+    if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
 
     std::vector<std::vector<Point>> pieces;
     if (isConvex(p)) {
