@@ -3,6 +3,7 @@
 // says; broken sources must fail with a message that names the file and the problem.
 #include "tool_run.h"
 
+#include "loader/kappel_settings.h"
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_reader.h"
@@ -77,7 +78,7 @@ TEST_F(CompiledSample, ReadsWithoutASingleReaderComplaint) {
     EXPECT_TRUE(readerLines_->empty()) << readerLines_->front();
     platform::ConsoleCapture capture;
     EXPECT_EQ(document_->stringForKey("CreatedWith"), "Kappel");
-    EXPECT_FALSE(document_->stringForKey("Author").empty());
+    EXPECT_EQ(document_->stringForKey("Author"), expectedDocumentAuthor);
     KPPoint gravity = document_->pointForKey("Gravity");
     EXPECT_EQ(gravity.y, -10);
     EXPECT_EQ(document_->dictForKey("ScenePreference")->stringForKey("GameWorld"), "{{-32, -32}, {320, 320}}");

@@ -2,11 +2,12 @@
 // Compiles a level, menu or background source into LEVELS_DIR/<Name>.pkps and its cell art into
 // IMAGES_DIR/<Name>.prvs, <Name>.png and <Name>@2x.png, after checking it against the sheet
 // documents in IMAGES_DIR. Any problem fails with the file and every problem found.
-#include "document_author.h"
 #include "file_context.h"
 #include "level_builder.h"
 #include "level_rules.h"
 #include "raster.h"
+
+#include "loader/kappel_settings.h"
 
 #include <filesystem>
 #include <iostream>
@@ -29,7 +30,7 @@ int compile(int argc, char** argv) {
         SvgSource svg;
         loadSvgFile(svg, source);
         SheetCatalog catalog(imagesDir.string());
-        CompiledLevel level = buildLevel(svg, name, documentAuthor, catalog);
+        CompiledLevel level = buildLevel(svg, name, std::string(expectedDocumentAuthor), catalog);
         std::vector<std::string> problems = checkLevel(level.facts);
         if (!problems.empty()) {
             std::string message = problems.front();
