@@ -1,0 +1,17 @@
+// stillo2: the game in a window on the wall clock. It takes no configuration: resources and
+// documents come from their standard folders.
+#include "app/game_context.h"
+#include "app/start_game.h"
+#include "platform/host.h"
+
+int main(int, char**) {
+  platform::HostOptions options;
+  options.window = true;
+  options.clock = platform::ClockMode::realTime;
+  platform::Host host(options);
+  if (!host.ok()) return 1;
+  GameContext game;
+  loadGameRecords(game, host.runtime(), host.files());
+  host.runRealTime();
+  return 0;
+}

@@ -1,0 +1,155 @@
+#include "platform/host.h"
+
+#include <SDL_image.h>
+
+#include "platform/animated_sprite.h"
+#include "platform/audio.h"
+#include "platform/console.h"
+#include "platform/image_library.h"
+#include "platform/physics.h"
+#include "platform/render_headless.h"
+#include "platform/text_fonts.h"
+
+namespace platform {
+namespace {
+
+Files filesFor(const HostOptions& o) {
+  if (o.resourceFolder.empty() && o.documentsFolder.empty()) return Files();
+  return Files(o.resourceFolder.empty() ? Files::standardResourceFolder() : o.resourceFolder,
+               o.documentsFolder.empty() ? Files::standardDocumentsFolder() : o.documentsFolder);
+}
+
+}  // namespace
+
+Host::Host(const HostOptions& options)
+    : options_(options),
+      files_(filesFor(options)),
+      runtime_(options.clock, options.seed),
+      stage_(std::make_unique<Group>()),
+      input_(*stage_) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS) != 0)
+    console(std::string("SDL could not start: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  images().setResourceFolder(files_.resourceFolder());
+  fonts().setResourceFolder(files_.resourceFolder());
+
+  if (options.window) {
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                 SDL_RENDERER_TARGETTEXTURE);
+      if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (sdl_) renderer_ = std::make_unique<Renderer>(sdl_);
+    if (!renderer_) console(std::string("The window could not be opened: ") + SDL_GetError());
+  } else {
+    canvas_ = std::make_unique<HeadlessCanvas>(static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+    if (canvas_->ok()) renderer_ = std::make_unique<Renderer>(canvas_->renderer().sdl());
+  }
+  updateViewport();
+
+  audio_ = Audio::open();
+  physics_ = std::make_unique<PhysicsWorld>();
+  physics_->setPoseSink([](ObjectHandle object, const BodyPose& pose) {
+    if (DisplayObject* o = resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
+  });
+  runtime_.enterFrame.add([](const FrameEvent&) {
+    advanceAnimatedSprites(FrameClock::kFrameMs);
+    return false;
+  });
+  runtime_.physicsStep.add([this](const FrameEvent&) {
+    physics_->step();
+    return false;
+  });
+  runtime_.draw.add([this](const FrameEvent&) {
+    present();
+    return false;
+  });
+
+  engine_.runtime = &runtime_;
+  engine_.files = &files_;
+  engine_.stage = stage_.get();
+  engine_.input = &input_;
+  engine_.renderer = renderer_.get();
+  engine_.viewport = &viewport_;
+  engine_.audio = audio_.get();
+  engine_.physics = physics_.get();
+}
+
+Host::~Host() {
+  // The tree goes first: its objects may still talk to physics, audio and the renderer.
+  stage_.reset();
+  physics_.reset();
+  audio_.reset();
+  renderer_.reset();
+  canvas_.reset();
+  images().clear();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Host::updateViewport() {
+  if (!window_ || !sdl_) {
+    viewport_ = Viewport::zoomEven(static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+    images().setDeviceScale(1);
+    return;
+  }
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  pixelsPerWindowUnit_ = ww > 0 ? static_cast<double>(pw) / ww : 1;
+  viewport_ = Viewport::zoomEven(pw, ph);
+  // Image variants follow the first size the window had; later resizes only rescale.
+  if (!deviceScaleChosen_) images().setDeviceScale(viewport_.scale);
+  deviceScaleChosen_ = true;
+}
+
+void Host::toggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Host::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      input_.system(SystemEventType::applicationExit);
+      quit_ = true;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_) {
+      if (!e.key.repeat) toggleFullScreen();
+      continue;
+    }
+    input_.handleSdlEvent(e, viewport_, pixelsPerWindowUnit_, runtime_.now());
+  }
+  return !quit_;
+}
+
+void Host::present() {
+  if (!window_ || !renderer_) return;  // headless: pixels are made only when asked for
+  renderer_->drawFrame(*stage_, viewport_, options_.background);
+  SDL_RenderPresent(sdl_);
+}
+
+void Host::runRealTime() {
+  input_.system(SystemEventType::applicationStart);
+  while (pollEvents()) {
+    const int due = runtime_.framesDue(static_cast<double>(SDL_GetTicks64()));
+    for (int i = 0; i < due; ++i) runtime_.stepLogic();
+    runtime_.drawFrame();
+    if (due == 0) SDL_Delay(1);
+  }
+}
+
+bool Host::saveScreenshot(const std::string& file) {
+  return renderer_ && renderer_->saveContentPng(*stage_, file, options_.background);
+}
+
+}  // namespace platform

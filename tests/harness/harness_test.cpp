@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "platform/harness_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(testing::TempDir()) / "harness_test";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the harness on a script text; returns its exit status.
+int runHarness(const std::string& scriptText, const std::string& extra = "") {
+  const fs::path script = scratch("script.txt");
+  std::ofstream(script) << scriptText;
+  const std::string command = std::string(STILLO_BIN_DIR) + "/stillo2-harness --script " + script.string() +
+                              " --resources " + STILLO_ASSETS_DIR + " " + extra + " > " +
+                              scratch("out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Harness, ReplaysTapsAndScreenshotsByteForByte) {
+  const fs::path first = scratch("first.png"), second = scratch("second.png");
+  const std::string body = "# taps and a drag, then a picture\n"
+                           "0 tap 160 240\n"
+                           "3 drag 10 10 300 400 5\n"
+                           "12 rotate 90 4  # a quarter turn\n"
+                           "20 screenshot ";
+  ASSERT_EQ(runHarness(body + first.string() + "\n21 quit\n"), 0) << readAll(scratch("out.txt"));
+  ASSERT_EQ(runHarness(body + second.string() + "\n21 quit\n"), 0);
+  const std::string a = readAll(first), b = readAll(second);
+  EXPECT_GT(a.size(), 8u);
+  EXPECT_EQ(a.substr(1, 3), "PNG");
+  EXPECT_TRUE(a == b) << "screenshots of two runs differ";
+}
+
+TEST(Harness, ExitStatusTellsQuitFromRunningOutAndBadScripts) {
+  struct Case {
+    std::string script, extra;
+    int status;
+  };
+  const Case cases[] = {
+      {"2 quit\n", "", 0},
+      {"0 tap 1 1\n", "--max-frames 10", 1},
+      {"500 quit\n", "--max-frames 100", 1},
+      {"0 jump 1 1\n", "", 2},
+      {"0 tap 1\n", "", 2},
+      {"x tap 1 1\n", "", 2},
+      {"2 quit\n", "--max-frames many", 2},
+      {"2 quit\n", "--bogus", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runHarness(c.script, c.extra), c.status) << c.script << c.extra;
+}
+
+TEST(Harness, StateDumpNamesTheSharedRecordsFields) {
+  const fs::path state = scratch("state.json");
+  ASSERT_EQ(runHarness("1 state " + state.string() + "\n1 quit\n"), 0);
+  const std::string json = readAll(state);
+  for (const char* key : {"\"appState\"", "\"worlds\"", "\"gameState\"", "\"currentWorld\"", "\"settings\"",
+                          "\"alerts\"", "\"highestLevel\"", "\"wheelHubDistance\""})
+    EXPECT_NE(json.find(key), std::string::npos) << key;
+}
+
+TEST(HarnessScript, CompoundCommandsExpandIntoTouchesOnTheirFrames) {
+  std::istringstream text("10 drag 0 0 40 20 4\n2 tap 5 6\n0 rotate 90 2\n2 key back down\n");
+  const harness::Script s = harness::parseScript(text);
+  ASSERT_TRUE(s.error.empty()) << s.error;
+  using platform::TouchPhase;
+  struct Expect {
+    std::uint64_t frame;
+    harness::ActionKind kind;
+    TouchPhase phase;
+    double x, y;
+  };
+  const Expect expected[] = {
+      {0, harness::ActionKind::touch, TouchPhase::began, 160, 92},  // straight above the centre
+      {1, harness::ActionKind::touch, TouchPhase::moved, 160 + 100 * std::sqrt(0.5), 192 - 100 * std::sqrt(0.5)},
+      {2, harness::ActionKind::touch, TouchPhase::began, 5, 6},  // same frame: script order
+      {2, harness::ActionKind::touch, TouchPhase::moved, 260, 192},
+      {2, harness::ActionKind::key, TouchPhase::began, 0, 0},
+      {3, harness::ActionKind::touch, TouchPhase::ended, 5, 6},
+      {3, harness::ActionKind::touch, TouchPhase::ended, 260, 192},
+      {10, harness::ActionKind::touch, TouchPhase::began, 0, 0},
+      {11, harness::ActionKind::touch, TouchPhase::moved, 10, 5},
+      {12, harness::ActionKind::touch, TouchPhase::moved, 20, 10},
+      {13, harness::ActionKind::touch, TouchPhase::moved, 30, 15},
+      {14, harness::ActionKind::touch, TouchPhase::moved, 40, 20},
+      {15, harness::ActionKind::touch, TouchPhase::ended, 40, 20},
+  };
+  ASSERT_EQ(s.actions.size(), std::size(expected));
+  for (std::size_t i = 0; i < s.actions.size(); ++i) {
+    const auto& a = s.actions[i];
+    EXPECT_EQ(a.frame, expected[i].frame) << i;
+    EXPECT_EQ(a.kind, expected[i].kind) << i;
+    if (a.kind != harness::ActionKind::touch) continue;
+    EXPECT_EQ(a.phase, expected[i].phase) << i;
+    EXPECT_NEAR(a.x, expected[i].x, 1e-9) << i;
+    EXPECT_NEAR(a.y, expected[i].y, 1e-9) << i;
+  }
+}
+
+TEST(HarnessScript, ABadLineIsReportedWithItsNumber) {
+  const char* const bad[] = {"0 touch sideways 1 1", "0 touch began 1 1 x", "0 drag 1 2 3 4 0", "0 key back left",
+                             "0 start 5 1", "0 screenshot shot.jpg", "-1 quit", "0 quit now", "0"};
+  for (const char* line : bad) {
+    std::istringstream text(std::string("# fine\n1 tap 1 1\n") + line + "\n");
+    const harness::Script s = harness::parseScript(text);
+    EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << line << " -> " << s.error;
+    EXPECT_TRUE(s.actions.empty());
+  }
+}
