@@ -45,3 +45,6 @@ class KPArray {
  private:
   std::vector<std::unique_ptr<KPObject>> elements_;
 };
+
+// Value objects can hold either container, so both are complete wherever one is used.
+#include "loader/kp_dictionary.h"

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "loader/kp_array.h"
 #include "loader/kp_helpers.h"
 #include "loader/kp_object.h"
-
-class KPArray;
 
 class KPDictionary {
  public:
