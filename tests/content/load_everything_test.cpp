@@ -1,10 +1,12 @@
-// Every sprite-sheet document and every level document the build made is read through the
-// game's own reader, and must read without a single console line and refer only to files,
-// sheets and sprites that exist. Works on whatever content there is and grows with it.
+// Every sprite-sheet document and every level document the build made is loaded through the
+// game's own reader and loaders, and must load without a single console line and refer only to
+// files, sheets and sprites that exist. Works on whatever content there is and grows with it.
 #include "loader/kappel_settings.h"
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_reader.h"
+#include "loader/kp_settings.h"
+#include "loader/nodes/rv_document_loader.h"
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
@@ -55,32 +57,44 @@ void expectImageWithVariant(const std::string& image, const std::string& owner) 
     EXPECT_TRUE(fs::exists(variant)) << owner << " has no @2x variant of " << image;
 }
 
-class SheetDocument : public ::testing::TestWithParam<std::string> {};
+class SheetDocument : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { KPSettings::sharedInstance().resourceDir = assets; }
+};
 
-TEST_P(SheetDocument, ReadsCleanlyAndItsAnimationsShowItsOwnSprites) {
-    auto document = readQuietly(assets / "images" / GetParam());
-    ASSERT_NE(document, nullptr);
+// Through the game's sheet loader: every sheet cut into frames that lie inside its image, every
+// sprite found, every animation frame showing a sprite of its own sheet, and not one console line.
+TEST_P(SheetDocument, LoadsCleanlyThroughTheSheetLoader) {
+    const std::string name = GetParam();
+    RVDocumentLoader& loader = RVDocumentLoader::sharedInstance();
     platform::ConsoleCapture capture;
-    KPArray* sheets = document->arrayForKey("SHEETS_INFO");
-    ASSERT_NE(sheets, nullptr);
-    std::map<std::string, KPDictionary*> sprites;
-    for (int i = 1; i <= sheets->count(); ++i) {
-        KPDictionary* sheet = sheets->dictAtIndex(i);
-        expectImageWithVariant(sheet->stringForKey("SheetImage"), GetParam());
-        sprites[sheet->stringForKey("SheetName")] = sheet->dictForKey("Sheet_Sprites_Info");
+    RVSceneNode& scene = loader.sceneNodeForRVDocument(name);
+    EXPECT_FALSE(scene.sheets.empty()) << name << " holds no sheet";
+    std::map<std::string, RVFrameTable> tables;
+    for (const auto& [sheet, entry] : scene.sheets) {
+        expectImageWithVariant(entry->stringForKey("SheetImage"), name);
+        auto table = loader.sheetOptionsForImageNamed(sheet, name);
+        ASSERT_TRUE(table.has_value()) << sheet;
+        EXPECT_GT(table->sheetWidth, 0) << sheet;
+        for (const RVFrame& frame : table->frames) {
+            EXPECT_LE(frame.x + frame.width, table->sheetWidth) << sheet << " " << frame.spriteName;
+            EXPECT_LE(frame.y + frame.height, table->sheetHeight) << sheet << " " << frame.spriteName;
+            EXPECT_NE(loader.dictionaryForSpriteNamed(frame.spriteName, sheet, name), nullptr);
+        }
+        tables[sheet] = *table;
     }
-    KPArray* animations = document->arrayForKey("RV_ANIMATIONS_LIST");
-    for (int i = 1; animations && i <= animations->count(); ++i) {
-        KPDictionary* animation = animations->dictAtIndex(i);
-        KPDictionary* sheet = sprites[animation->stringForKey("SheetName")];
-        ASSERT_NE(sheet, nullptr) << animation->stringForKey("UniqueName") << " names a sheet the document lacks";
+    for (const auto& [animationName, entry] : scene.animations) {
+        KPDictionary* animation = loader.dictionaryForAnimationNamed(animationName, name);
+        ASSERT_NE(animation, nullptr);
+        const RVFrameTable& table = tables[animation->stringForKey("SheetName")];
         KPArray* frames = animation->arrayForKey("Frames");
         for (int f = 1; frames && f <= frames->count(); ++f) {
             std::string sprite = frames->dictAtIndex(f)->stringForKey("spriteframe");
-            EXPECT_NE(sheet->dictForKey(sprite), nullptr) << animation->stringForKey("UniqueName") << " frame " << f << " shows " << sprite;
+            bool found = std::any_of(table.frames.begin(), table.frames.end(), [&](const RVFrame& frame) { return frame.spriteName == sprite; });
+            EXPECT_TRUE(found) << animationName << " frame " << f << " shows " << sprite << ", which its sheet lacks";
         }
     }
-    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    for (const std::string& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SheetDocument);
