@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 
+#include "app/alert_toolkit.h"
 #include "app/build_switches.h"
 #include "app/device.h"
 #include "app/settings_store.h"
@@ -26,6 +27,7 @@ struct GameContext {
   Stash<platform::TweenId> gtStash;
   SettingsStore settings;
   platform::Runtime* runtime = nullptr;
+  AlertToolkit alertToolkit;
 
   World& world(int number) { return worlds.at(static_cast<std::size_t>(number - 1)); }
 };

@@ -6,6 +6,7 @@
 
 #include "platform/audio_file.h"
 #include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace platform {
 
@@ -16,6 +17,9 @@ struct Sound {
 };
 
 namespace {
+// Frame times are sums of 1000/60: a sound of exactly n frames must still end on frame n.
+constexpr double kTimeSlackMs = 1e-6;
+
 std::vector<std::uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -209,9 +213,10 @@ void Audio::advance(double ms) {
     c.positionMs += ms;
     if (c.ramp.active()) {
       c.ramp.elapsedMs += ms;
-      const double t = std::min(1.0, c.ramp.elapsedMs / c.ramp.durationMs);
+      const bool done = c.ramp.elapsedMs + kTimeSlackMs >= c.ramp.durationMs;
+      const double t = done ? 1 : c.ramp.elapsedMs / c.ramp.durationMs;
       setLevel(i, c.ramp.from + (c.ramp.to - c.ramp.from) * t);
-      if (t >= 1) {
+      if (done) {
         const bool stops = c.ramp.stopsChannel;
         c.ramp = {};
         if (stops) {
@@ -221,8 +226,16 @@ void Audio::advance(double ms) {
       }
     }
     const Sound* sound = registry_.resolve(c.sound);
-    if (c.loops >= 0 && c.positionMs >= sound->lengthMs * (c.loops + 1)) stopChannel(i);
+    if (c.loops >= 0 && c.positionMs + kTimeSlackMs >= sound->lengthMs * (c.loops + 1))
+      stopChannel(i);
   }
+}
+
+ListenerId followFrames(Audio& audio, Runtime& runtime) {
+  return runtime.enterFrame.add([&audio](const FrameEvent&) {
+    audio.advance(FrameClock::kFrameMs);
+    return false;
+  });
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 
 #include "platform/audio_output.h"
 #include "platform/handle.h"
+#include "platform/signal.h"
 
 namespace platform {
 
@@ -103,5 +104,10 @@ class Audio {
   std::vector<Channel> channels_;  // index 0 is channel 1
   int reserved_ = 0;
 };
+
+class Runtime;
+
+// Keeps the channels moving with the platform clock: one frame's time on every enterFrame.
+ListenerId followFrames(Audio& audio, Runtime& runtime);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace platform {
 namespace {
@@ -177,6 +178,16 @@ TEST_F(AudioChannels, DisposeStopsItsChannelsAndLeavesAStaleHandle) {
   EXPECT_EQ(audio.play(track), 0);
   EXPECT_EQ(console.lines().size(), 1u);
   audio.dispose(track);  // twice is harmless
+}
+
+TEST_F(AudioChannels, FollowsThePlatformClockFrameByFrame) {
+  Runtime runtime;
+  followFrames(audio, runtime);
+  const int channel = audio.play(second);  // one second: sixty frames
+  for (int frame = 0; frame < 59; ++frame) runtime.runFrame();
+  EXPECT_TRUE(audio.isPlaying(channel));
+  runtime.runFrame();
+  EXPECT_TRUE(audio.isFree(channel));
 }
 
 TEST(AudioLoading, BadFilesGiveANullHandleAndOneConsoleLine) {
