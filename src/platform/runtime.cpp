@@ -1,5 +1,7 @@
 #include "platform/runtime.h"
 
+#include "platform/clock.h"
+
 namespace platform {
 
 Runtime::Runtime(ClockMode mode, std::uint64_t seed)
@@ -13,6 +15,11 @@ void Runtime::stepLogic() {
   physicsStep.emit(frame);
   lastFrame_ = frame;
   clock_.advance();
+}
+
+std::int64_t Runtime::systemTimeSeconds() const {
+  if (clock_.mode() == ClockMode::realTime) return secondsSince1970();
+  return virtualEpochSeconds_ + static_cast<std::int64_t>(clock_.timeMs() / 1000);
 }
 
 void Runtime::drawFrame() { draw.emit(lastFrame_); }

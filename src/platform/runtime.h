@@ -36,6 +36,11 @@ class Runtime {
   double now() const { return clock_.timeMs(); }
   int framesDue(double wallMs) { return clock_.framesDue(wallMs); }
 
+  // The system time in whole seconds since 1970. Real-time mode reads the system clock; the
+  // virtual clock counts from a fixed moment, so a scripted run writes the same records.
+  std::int64_t systemTimeSeconds() const;
+  void setVirtualSystemTimeAtStart(std::int64_t seconds) { virtualEpochSeconds_ = seconds; }
+
   Timers& timers() { return timers_; }
   Tweens& tweens() { return tweens_; }
   Random& random() { return random_; }
@@ -59,6 +64,7 @@ class Runtime {
   Random random_;
   EventDispatcher events_;
   FrameEvent lastFrame_;
+  std::int64_t virtualEpochSeconds_ = 1700000000;
 };
 
 }  // namespace platform

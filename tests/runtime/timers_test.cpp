@@ -128,3 +128,12 @@ TEST(Runtime, RunsTimersThenEnterFrameThenPhysicsThenDrawing) {
                                              "enterFrame@2:33", "physics@2:33", "draw@2:33"}));
   EXPECT_EQ(runtime.now(), 50.0);  // exactly three frames of 1000/60 ms
 }
+
+TEST(Runtime, VirtualSystemTimeCountsFromAFixedMoment) {
+  Runtime runtime;
+  runtime.setVirtualSystemTimeAtStart(1000);
+  for (int i = 0; i < 150; ++i) runtime.runFrame();  // 2.5 s
+  EXPECT_EQ(runtime.systemTimeSeconds(), 1002);
+  Runtime realTime(platform::ClockMode::realTime);
+  EXPECT_GT(realTime.systemTimeSeconds(), 1600000000);
+}
