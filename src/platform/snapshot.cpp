@@ -46,6 +46,7 @@ void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
   SDL_SetRenderTarget(list.sdl(), previous);
   if (filter_ == SnapshotFilter::blur) blurPixels(pixels_.data(), w, h, pitch, blurRadius_, scratch_);
   if (filter_ == SnapshotFilter::sobel) sobelPixels(pixels_.data(), w, h, pitch, scratch_);
+  unpremultiplyPixels(pixels_.data(), w, h, pitch);
   SDL_Texture* out = filtered_.get(list.serial());
   if (!out) {
     out = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);

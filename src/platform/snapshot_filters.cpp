@@ -27,6 +27,17 @@ void boxPass(const std::uint8_t* from, std::uint8_t* to, int length, int lines, 
 
 }  // namespace
 
+void unpremultiplyPixels(std::uint8_t* pixels, int width, int height, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = pixels + static_cast<std::size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x, p += 4) {
+      const int a = p[3];
+      if (a == 0 || a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+    }
+  }
+}
+
 void blurPixels(std::uint8_t* pixels, int width, int height, int pitch, int radius, std::vector<std::uint8_t>& scratch) {
   if (radius <= 0 || width <= 0 || height <= 0) return;
   scratch.resize(static_cast<std::size_t>(pitch) * height);

@@ -10,6 +10,8 @@ namespace platform {
 
 enum class SnapshotFilter { none, blur, sobel };
 
+// Off-screen targets hold colours multiplied by their alpha; textures are drawn straight.
+void unpremultiplyPixels(std::uint8_t* pixels, int width, int height, int pitch);
 void blurPixels(std::uint8_t* pixels, int width, int height, int pitch, int radius, std::vector<std::uint8_t>& scratch);
 void sobelPixels(std::uint8_t* pixels, int width, int height, int pitch, std::vector<std::uint8_t>& scratch);
 

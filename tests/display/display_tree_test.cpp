@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/group.h"
 #include "platform/shapes.h"
 
@@ -82,7 +83,9 @@ TEST(DisplayTree, AGroupCannotBeInsertedIntoItsOwnSubtree) {
   Group root;
   Group& outer = root.add<Group>();
   Group& inner = outer.add<Group>();
+  ConsoleCapture console;
   inner.insert(outer);
+  EXPECT_EQ(console.lines(), std::vector<std::string>{"Cannot insert a group into itself or its own children"});
   EXPECT_EQ(outer.parent(), &root);
   EXPECT_EQ(inner.numChildren(), 0u);
 }

@@ -149,3 +149,18 @@ TEST(RenderPixels, ATrimmedFrameSitsWhereItWasInItsSource) {
   expectColor(c.at(100, 100), 0, 0, 0);
   expectColor(c.at(108, 108), 0, 0, 0);
 }
+
+TEST(RenderPixels, AnEdgeFilteredSnapshotKeepsOnlyOutlines) {
+  Canvas c;
+  Snapshot& snap = c.root.add<Snapshot>(100, 100);
+  snap.setPosition(160, 240);
+  snap.setFilter(SnapshotFilter::sobel);
+  Rect& content = snap.group().add<Rect>(40, 40);
+  content.setFillColor({1, 1, 1, 1});
+  c.draw();
+  expectColor(c.at(160, 240), 0, 0, 0);  // inside: flat, so no edge
+  expectColor(c.at(140, 240), 255, 255, 255);
+  expectColor(c.at(139, 240), 255, 255, 255);
+  expectColor(c.at(130, 240), 0, 0, 0);
+  expectColor(c.at(179, 250), 255, 255, 255);
+}

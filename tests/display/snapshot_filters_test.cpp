@@ -54,3 +54,9 @@ TEST(SnapshotFilters, BlurSpreadsABrightSpotSymmetricallyAndKeepsFlatAreas) {
   blurPixels(flat.data(), w, h, w * 4, 3, scratch);
   EXPECT_EQ(flat, image(w, h, 90));
 }
+
+TEST(SnapshotFilters, UnpremultiplyingRestoresStraightColours) {
+  std::vector<std::uint8_t> px = {50, 100, 0, 100, 9, 9, 9, 0, 10, 20, 30, 255};
+  unpremultiplyPixels(px.data(), 3, 1, 12);
+  EXPECT_EQ(px, (std::vector<std::uint8_t>{128, 255, 0, 100, 9, 9, 9, 0, 10, 20, 30, 255}));
+}
