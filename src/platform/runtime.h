@@ -57,6 +57,19 @@ class Runtime {
     drawFrame();
   }
 
+  // A real-time host's loop body: runs the logic steps due by `wallMs`, delivering input
+  // before the first, and draws once when any ran. Returns the number of steps.
+  template <class DeliverInput>
+  int runDueFrames(double wallMs, DeliverInput&& deliverInput) {
+    const int due = framesDue(wallMs);
+    for (int i = 0; i < due; ++i) {
+      if (i == 0) deliverInput();
+      stepLogic();
+    }
+    if (due > 0) drawFrame();
+    return due;
+  }
+
  private:
   FrameClock clock_;
   Timers timers_;

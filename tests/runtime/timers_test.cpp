@@ -137,3 +137,18 @@ TEST(Runtime, VirtualSystemTimeCountsFromAFixedMoment) {
   Runtime realTime(platform::ClockMode::realTime);
   EXPECT_GT(realTime.systemTimeSeconds(), 1600000000);
 }
+
+TEST(Runtime, ARealTimeHostRunsTheDueStepsAndDrawsOnce) {
+  Runtime runtime(platform::ClockMode::realTime);
+  int inputs = 0, steps = 0, draws = 0;
+  runtime.enterFrame.add([&](const platform::FrameEvent&) { ++steps; return false; });
+  runtime.draw.add([&](const platform::FrameEvent&) { ++draws; return false; });
+  auto deliver = [&] { ++inputs; };
+  EXPECT_EQ(runtime.runDueFrames(0, deliver), 1);
+  EXPECT_EQ(runtime.runDueFrames(5, deliver), 0);   // a faster display: nothing due yet
+  EXPECT_EQ(runtime.runDueFrames(55, deliver), 3);  // a slow frame: logic catches up
+  EXPECT_EQ(inputs, 2);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(draws, 2);
+  EXPECT_EQ(runtime.now(), 4 * platform::FrameClock::kFrameMs);
+}
