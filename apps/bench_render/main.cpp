@@ -1,5 +1,6 @@
 // bench_render: 2000 rotated, scaled, tinted sprites from one sheet, drawn headless at
-// 640 x 960 (the content at two pixels per point). Reports milliseconds per frame.
+// 640 x 960 (the content at two pixels per point) with the software renderer. Reports
+// milliseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,15 +32,18 @@ std::shared_ptr<ImageSheet> makeSheet() {
   return std::make_shared<ImageSheet>(std::make_shared<Picture>(s, 1, "bench"), frames);
 }
 
+// range(1) = 1 moves the scene off the canvas: what is left is the cost of walking the tree,
+// building the batch and handing it to SDL, without rasterising pixels.
 void BM_DrawSprites(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const double away = state.range(1) ? 100000 : 0;
   HeadlessCanvas canvas(640, 960);
   Group root;
   auto sheet = makeSheet();
   std::vector<Image*> sprites;
   for (int i = 0; i < count; ++i) {
     Image& im = root.add<Image>(sheet, 1 + i % 16, 24, 24);
-    im.setPosition((i * 37) % 320, (i * 53) % 480);
+    im.setPosition((i * 37) % 320 + away, (i * 53) % 480);
     im.setScale(0.5 + (i % 7) * 0.15, 0.5 + (i % 5) * 0.2);
     im.setFillColor({(i % 3) / 2.0f, 1.0f - (i % 4) / 4.0f, 0.8f, 1});
     im.setAlpha(0.6 + (i % 4) * 0.1);
@@ -54,7 +58,8 @@ void BM_DrawSprites(benchmark::State& state) {
   state.counters["draw_calls"] = canvas.renderer().drawCallsLastFrame();
 }
 
-BENCHMARK(BM_DrawSprites)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawSprites)->ArgNames({"sprites", "offCanvas"})->Args({2000, 0})->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
