@@ -227,6 +227,67 @@ TEST(LevelCompiler, BuildingTwiceGivesTheSameBytes) {
     EXPECT_EQ(files, 7);  // sheet: .prvs and two images; level: .pkps, cell .prvs and two images
 }
 
+// A world background: a parallax over the sprites that name it, the light, a drawn curve and
+// boundary lines, and the two names the game looks up.
+TEST(LevelCompiler, BackgroundsCarryTheirParallaxLightAndBoundaries) {
+    ScratchDir dir;
+    const auto source = fixture("levels/ParallaxWorld09.svg");
+    ToolResult built = buildSample(dir.path(), {source});
+    ASSERT_EQ(built.status, 0) << built.output;
+    platform::ConsoleCapture capture;
+    auto document = kp_readDocumentFile((dir / "levels/ParallaxWorld09.pkps").string());
+    ASSERT_NE(document, nullptr);
+
+    KPDictionary* parallax = document->arrayForKey("PARALLAX_INFO")->dictAtIndex(1);
+    EXPECT_EQ(parallax->stringForKey("UniqueName"), "Parallax_1");
+    EXPECT_TRUE(parallax->boolForKey("ContinuousScrolling"));
+    EXPECT_EQ(parallax->intForKey("Direction"), 1);
+    EXPECT_EQ(parallax->floatForKey("Speed"), 10);
+    KPArray* members = parallax->arrayForKey("Sprites");
+    ASSERT_EQ(members->count(), 1);
+    EXPECT_EQ(members->dictAtIndex(1)->stringForKey("SpriteName"), "Cloud");
+    EXPECT_EQ(members->dictAtIndex(1)->floatForKey("RatioX"), 0.5);
+    EXPECT_EQ(members->dictAtIndex(1)->floatForKey("RatioY"), 0);
+
+    KPArray* children = document->arrayForKey("NODES_INFO")->dictAtIndex(1)->arrayForKey("Children");
+    ASSERT_EQ(children->count(), 4);  // the drawn background's batch, the cloud, the light, the curve
+    KPDictionary* light = children->dictAtIndex(3);
+    EXPECT_EQ(light->stringForKey("UniqueName"), "Licht");
+    EXPECT_EQ(light->dictForKey("TextureProperties")->stringForKey("Scale"), "{4, 4}");
+    EXPECT_EQ(light->dictForKey("TextureProperties")->intForKey("Tag"), 35);
+
+    KPDictionary* rim = children->dictAtIndex(4)->dictForKey("TextureProperties");
+    EXPECT_FALSE(rim->boolForKey("IsSimpleLine"));
+    EXPECT_TRUE(rim->boolForKey("IsDrawable"));
+    EXPECT_EQ(rim->floatForKey("LineWidth"), 2);
+    EXPECT_EQ(rim->stringForKey("LineColor"), "{{1, 0.5019607843137255}, {0, 1}}");
+    KPDictionary* curve = rim->arrayForKey("Curves")->dictAtIndex(1);
+    EXPECT_EQ(curve->stringForKey("StartControlPoint"), "{100, 380}");
+    EXPECT_EQ(curve->stringForKey("EndPoint"), "{320, 400}");
+
+    EXPECT_EQ(document->dictForKey("WBInfo")->stringForKey("WBRect"), "{{0, 0}, {320, 480}}");
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+
+    struct Case {
+        std::string replace, with, message;
+    };
+    const Case broken[] = {
+        {"id=\"Licht\"", "id=\"Light\"", "the required name \"Licht\" is missing"},
+        {"data-parallax=\"Parallax_1\"", "data-parallax=\"Parallax_2\"", "belongs to the parallax \"Parallax_2\", which does not exist"},
+        {"data-direction=\"1\"", "data-direction=\"5\"", "data-direction must be 0 (right), 1 (left), 2 (down) or 3 (up)"},
+    };
+    const std::string good = readFile(source);
+    for (const Case& c : broken) {
+        SCOPED_TRACE(c.message);
+        std::string text = good;
+        text.replace(text.find(c.replace), c.replace.size(), c.with);
+        writeFile(dir / "sources/ParallaxWorld09.svg", text);
+        ToolResult result = buildSample(dir.path(), {dir / "sources/ParallaxWorld09.svg"});
+        EXPECT_NE(result.status, 0);
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
 TEST(LevelCompiler, BrokenSourcesFailWithTheFileAndTheProblem) {
     struct Case {
         const char* fault;
