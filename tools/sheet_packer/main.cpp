@@ -17,6 +17,9 @@ using namespace sheets;
 
 namespace {
 
+// The @2x image of a sheet must stay within the 4096-pixel textures every device can hold.
+constexpr int maxSheetSide = 2048;
+
 void drawSheet(const std::vector<SpriteArt>& sprites, const SheetLayout& layout, int scale, const std::string& path) {
     Surface image = blankImage(layout.width * scale, layout.height * scale);
     for (size_t k = 0; k < sprites.size(); ++k) {
@@ -50,6 +53,10 @@ int pack(int argc, char** argv) {
         std::vector<std::pair<int, int>> sizes;
         for (const SpriteArt& art : sprites) sizes.emplace_back(art.width, art.height);
         SheetLayout layout = packShelves(sizes);
+        if (layout.width > maxSheetSide || layout.height > maxSheetSide) {
+            throw SourceError(sheetDir.string() + ": the sheet needs " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                              " points, more than " + std::to_string(maxSheetSide) + " a side; split it into two sheets");
+        }
 
         drawSheet(sprites, layout, 1, (imagesDir / (sheet + ".png")).string());
         drawSheet(sprites, layout, 2, (imagesDir / (sheet + "@2x.png")).string());
