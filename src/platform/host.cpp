@@ -54,6 +54,7 @@ Host::Host(const HostOptions& options)
   updateViewport();
 
   audio_ = Audio::open();
+  followFrames(*audio_, runtime_);
   physics_ = std::make_unique<PhysicsWorld>();
   physics_->setPoseSink([](ObjectHandle object, const BodyPose& pose) {
     if (DisplayObject* o = resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
@@ -140,10 +141,8 @@ void Host::present() {
 
 void Host::runRealTime() {
   input_.system(SystemEventType::applicationStart);
-  while (pollEvents()) {
-    const int due = runtime_.framesDue(static_cast<double>(SDL_GetTicks64()));
-    for (int i = 0; i < due; ++i) runtime_.stepLogic();
-    runtime_.drawFrame();
+  while (!quit_) {
+    const int due = runtime_.runDueFrames(static_cast<double>(SDL_GetTicks64()), [this] { pollEvents(); });
     if (due == 0) SDL_Delay(1);
   }
 }
