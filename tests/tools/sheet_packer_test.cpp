@@ -192,6 +192,9 @@ TEST(SheetPacker, BrokenSourcesFailWithTheFileAndTheProblem) {
         {"not an outline", "S/Flat.svg",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><polygon points=\"0,0 2,2 4,4\" data-fixture=\"F\"/></svg>",
          "encloses no area"},
+        {"an outline with a hole", "S/Ring.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><path d=\"M0 0 H8 V8 H0 Z M2 2 H6 V6 H2 Z\" data-fixture=\"F\"/></svg>",
+         "has a hole, which a body cannot have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -13,6 +13,26 @@ namespace {
 
 constexpr double nearlyZero = 1e-6;
 
+bool contains(const std::vector<Point>& outline, Point p) {
+    bool inside = false;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Point &a = outline[i], &b = outline[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+// A path whose pieces lie one inside the other draws a hole; as a body every piece would be solid.
+void refuseHoles(const pugi::xml_node& shape, const std::vector<std::vector<Point>>& outlines) {
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        for (size_t j = 0; j < outlines.size(); ++j) {
+            if (i != j && !outlines[i].empty() && outlines[j].size() >= 3 && contains(outlines[j], outlines[i].front())) {
+                throw SourceError(describe(shape) + " has a hole, which a body cannot have; draw each wall as a shape of its own");
+            }
+        }
+    }
+}
+
 bool isUniform(const Affine& m) {
     return std::abs(std::hypot(m.a, m.b) - std::hypot(m.c, m.d)) < nearlyZero && std::abs(m.a * m.c + m.b * m.d) < nearlyZero;
 }
@@ -61,6 +81,7 @@ Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const 
     Plist polygons = Plist::array();
     auto outlines = shapeOutlines(shape);
     if (outlines.empty()) throw SourceError(describe(shape) + " is not a shape that can become a body");
+    refuseHoles(shape, outlines);
     for (const auto& outline : outlines) {
         std::vector<Point> yUp;
         for (const Point& p : outline) {
