@@ -23,13 +23,19 @@ double quint(double p) { return p * p * p * p * p; }
 double sine(double p) { return 1 - std::cos(p * kPi / 2); }
 double expo(double p) { return p <= 0 ? 0 : std::pow(2, 10 * (p - 1)); }
 double circ(double p) { return 1 - std::sqrt(std::max(0.0, 1 - p * p)); }
-double back(double p) { return p * p * ((kBackOvershoot + 1) * p - kBackOvershoot); }
-double elastic(double p) {
+template <double overshoot>
+double backWith(double p) { return p * p * ((overshoot + 1) * p - overshoot); }
+double back(double p) { return backWith<kBackOvershoot>(p); }
+template <double period>
+double elasticWith(double p) {
   if (p <= 0 || p >= 1) return p <= 0 ? 0 : 1;
-  constexpr double period = 0.3;
   const double q = p - 1;
   return -std::pow(2, 10 * q) * std::sin((q - period / 4) * (2 * kPi) / period);
 }
+double elastic(double p) { return elasticWith<0.3>(p); }
+// The customary in-out forms swing wider: a larger overshoot and a longer period per half.
+double backInOutHalf(double p) { return backWith<kBackOvershoot * 1.525>(p); }
+double elasticInOutHalf(double p) { return elasticWith<0.45>(p); }
 double bounceOut(double p) {
   // Four parabolic arcs, each lower than the last, meeting 1 at p = 1.
   constexpr double n = 7.5625, d = 2.75;
@@ -45,22 +51,22 @@ double bounce(double p) { return 1 - bounceOut(1 - p); }
 
 double linear(double p) { return p; }
 
-#define STILLO_EASING_FAMILY(Name, in_)                        \
-  double in##Name(double p) { return in_(p); }                 \
-  double out##Name(double p) { return out<in_>(p); }           \
-  double inOut##Name(double p) { return inOut<in_>(p); }       \
+#define STILLO_EASING_FAMILY(Name, in_, inOutHalf)               \
+  double in##Name(double p) { return in_(p); }                   \
+  double out##Name(double p) { return out<in_>(p); }             \
+  double inOut##Name(double p) { return inOut<inOutHalf>(p); }   \
   double outIn##Name(double p) { return outIn<in_>(p); }
 
-STILLO_EASING_FAMILY(Quad, quad)
-STILLO_EASING_FAMILY(Cubic, cubic)
-STILLO_EASING_FAMILY(Quart, quart)
-STILLO_EASING_FAMILY(Quint, quint)
-STILLO_EASING_FAMILY(Sine, sine)
-STILLO_EASING_FAMILY(Expo, expo)
-STILLO_EASING_FAMILY(Circ, circ)
-STILLO_EASING_FAMILY(Back, back)
-STILLO_EASING_FAMILY(Elastic, elastic)
-STILLO_EASING_FAMILY(Bounce, bounce)
+STILLO_EASING_FAMILY(Quad, quad, quad)
+STILLO_EASING_FAMILY(Cubic, cubic, cubic)
+STILLO_EASING_FAMILY(Quart, quart, quart)
+STILLO_EASING_FAMILY(Quint, quint, quint)
+STILLO_EASING_FAMILY(Sine, sine, sine)
+STILLO_EASING_FAMILY(Expo, expo, expo)
+STILLO_EASING_FAMILY(Circ, circ, circ)
+STILLO_EASING_FAMILY(Back, back, backInOutHalf)
+STILLO_EASING_FAMILY(Elastic, elastic, elasticInOutHalf)
+STILLO_EASING_FAMILY(Bounce, bounce, bounce)
 #undef STILLO_EASING_FAMILY
 
 Easing byName(std::string_view name) {

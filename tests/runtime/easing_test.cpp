@@ -39,6 +39,8 @@ TEST(Easing, ValuesAtKnownPoints) {
       {"outBack", 0.5, 0.25 * (2.70158 * -0.5 + 1.70158) + 1},
       {"outBack", 0.8, 0.04 * (2.70158 * -0.2 + 1.70158) + 1},
       {"inBack", 0.5, 0.25 * (2.70158 * 0.5 - 1.70158)},
+      // in-out back overshoots by 1.70158 · 1.525 on each half
+      {"inOutBack", 0.25, 0.25 * (3.5949095 * 0.5 - 2.5949095) / 2},
       {"outBounce", 0.5, 0.765625},
       {"outBounce", 1 / 2.75, 1},
       {"inBounce", 0.5, 0.234375},
