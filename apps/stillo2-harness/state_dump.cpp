@@ -79,6 +79,18 @@ json gameState(const GameState& g) {
   };
 }
 
+// The alert stack, newest first, each with its dialog when one is on screen.
+json alerts(const GameContext& game) {
+  json list = json::array();
+  for (const std::string& name : game.appState.userIsViewingAlert) {
+    json dialog = nullptr;
+    for (const auto& [openName, handle] : game.alertToolkit.open)
+      if (openName == name) dialog = object(handle);
+    list.push_back({{"name", name}, {"dialog", dialog}});
+  }
+  return list;
+}
+
 }  // namespace
 
 nlohmann::json dumpGameState(const GameContext& game) {
@@ -94,6 +106,6 @@ nlohmann::json dumpGameState(const GameContext& game) {
       {"levelObjects", {{"levelMainLayer", object(game.levelObjects.levelMainLayer)},
                         {"levelLoader", game.levelObjects.levelLoader != nullptr}}},
       {"settings", game.settings.settingsTable()},
-      {"alerts", game.appState.userIsViewingAlert},
+      {"alerts", alerts(game)},
   };
 }
