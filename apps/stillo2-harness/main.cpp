@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   if (!host.ok()) return 1;
 
   GameContext game;
-  loadGameRecords(game, host.runtime(), host.files());
+  startGame(game, host.engine());
   host.input().system(platform::SystemEventType::applicationStart);
 
   platform::Input& input = host.input();

@@ -11,7 +11,7 @@ int main(int, char**) {
   platform::Host host(options);
   if (!host.ok()) return 1;
   GameContext game;
-  loadGameRecords(game, host.runtime(), host.files());
+  startGame(game, host.engine());
   host.runRealTime();
   return 0;
 }
