@@ -1,0 +1,70 @@
+#include "loader/nodes/body.h"
+
+#include "loader/kp_array.h"
+#include "loader/kp_dictionary.h"
+#include "loader/kp_settings.h"
+#include "loader/nodes/fixture.h"
+#include "loader/nodes/sprite.h"
+#include "platform/physics.h"
+
+namespace {
+
+platform::BodyType bodyType(int type) {
+  switch (type) {
+    case 1: return platform::BodyType::kinematicBody;
+    case 2: return platform::BodyType::dynamicBody;
+    default: return platform::BodyType::staticBody;
+  }
+}
+
+void applyBodySettings(platform::PhysicsWorld& world, platform::BodyId body, const KPDictionary& info) {
+  world.setFixedRotation(body, info.boolForKey("FixedRot"));
+  world.setBullet(body, info.boolForKey("IsBullet"));
+  world.setSleepingAllowed(body, info.boolForKey("CanSleep"));
+  world.setLinearDamping(body, static_cast<float>(info.floatForKey("LinearDamping")));
+  world.setAngularDamping(body, static_cast<float>(info.floatForKey("AngularDamping")));
+  world.setAngularVelocity(body, static_cast<float>(info.floatForKey("AngularVelocity")));
+  world.setGravityScale(body, static_cast<float>(info.floatForKey("GravityScale")));
+  const KPPoint velocity = info.pointForKey("LinearVelocity");
+  world.setLinearVelocity(body, {static_cast<float>(velocity.x), static_cast<float>(velocity.y)});
+}
+
+}  // namespace
+
+void kp_removeBody(KPSprite& sprite) {
+  if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics()) world->removeBody(sprite.kpBody);
+  sprite.kpBody = {};
+  for (auto& fixture : sprite.kpFixtures) fixture->release();
+  sprite.kpFixtures.clear();
+}
+
+void kp_buildBody(KPSprite& sprite) {
+  if (!sprite.kpFixtures.empty() || !sprite.kpBody.isNull()) kp_removeBody(sprite);
+  if (!sprite.kpPhysicalInfo) return;
+  const KPDictionary& info = *sprite.kpPhysicalInfo;
+  const int type = info.intForKey("Type");
+  if (type == 3) return;
+  const KPArray* shapes = info.arrayForKey("RV_ComplexShapes");
+  if (!shapes) return;
+
+  std::vector<platform::FixtureElement> elements;
+  for (int i = 1; i <= shapes->count(); ++i) {
+    const KPDictionary* description = shapes->dictAtIndex(i);
+    if (!description) continue;
+    const int before = static_cast<int>(elements.size());
+    auto fixture = KPFixture::fixtureWithDictionary(*description, sprite, elements);
+    fixture->firstElementIndex = before + 1;
+    fixture->lastElementIndex = static_cast<int>(elements.size());
+    sprite.kpFixtures.push_back(std::move(fixture));
+  }
+
+  platform::PhysicsWorld* world = KPSettings::sharedInstance().physics();
+  if (!world) return;
+  platform::BodyDef def;
+  def.type = bodyType(type);
+  def.position = {static_cast<float>(sprite.x()), static_cast<float>(sprite.y())};
+  def.rotation = static_cast<float>(sprite.rotation());
+  def.object = sprite.handle();
+  sprite.kpBody = world->createBody(def, elements);
+  applyBodySettings(*world, sprite.kpBody, info);
+}

@@ -1,0 +1,113 @@
+// sprite: KPSprite, the visible object of every level and menu screen.
+// A sprite is a display object showing one frame of a sheet image (or an animation of them)
+// that carries the editor's properties: unique name, tag, z order, the sheet it came from,
+// its signed document scale (negated when flipped), a body built from its fixtures, a custom
+// class record, and the joint, animation and path state the other nodes keep on it.
+// Built from a sprite description of a level document or of a sprite-sheet document; the
+// description is read, never kept. An unnamed sprite is "UntitledSprite_" + a run-wide counter.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loader/kp_node.h"
+#include "platform/animated_sprite.h"
+#include "platform/physics_types.h"
+
+class KPDictionary;
+class KPFixture;
+class KPJoint;
+class KPAnimationNode;
+class KPPathNode;
+class KPParallaxNode;
+class KPLayer;
+
+class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
+ public:
+  // Shown at width by height points (the frame's own size when 0).
+  KPSprite(std::shared_ptr<platform::ImageSheet> sheet, std::vector<platform::SpriteSequence> sequences,
+           double width = 0, double height = 0);
+  ~KPSprite() override;
+
+  // The sprite a description stands for, not inserted anywhere; null when no display object
+  // can be built (no frame table for its sheet).
+  static std::unique_ptr<KPSprite> spriteWithDictionary(const KPDictionary& description);
+
+  // A sprite from an entry of a sprite-sheet document. Given a main layer, the sprite is
+  // appended on top of it and the layer owns it; otherwise the caller gets ownership.
+  struct Created {
+    KPSprite* sprite = nullptr;            // null when nothing was built
+    std::unique_ptr<KPSprite> owned;       // set when no layer took the sprite
+  };
+  static Created createSpriteFromRVDocument(std::string_view sprite, std::string_view sheet,
+                                            std::string_view document, KPLayer* mainLayer = nullptr);
+  // The same with the named animation (and further ones) attached; prepared on that animation,
+  // on frame 1 and paused.
+  static Created createAnimatedSpriteFromRVDocument(std::string_view sprite, std::string_view sheet,
+                                                    std::string_view document, std::string_view animation,
+                                                    const std::vector<std::string>* otherAnimations = nullptr,
+                                                    KPLayer* mainLayer = nullptr);
+
+  // Set the display scale (not multiply) and rebuild the body so the fixtures follow.
+  void transformScaleX(double value);
+  void transformScaleY(double value);
+  void transformScale(double value);
+
+  // Removes the sprite: animation, path and joints first, then its fields, fixture records
+  // and body, and finally the display object.
+  void release() override;
+
+  // The body of the sprite in the loader's physics world, if it has one.
+  platform::BodyId body() const { return kpBody; }
+
+  std::string rvSceneName, rvSheetName, rvSpriteName;
+  double kpScaleWidth = 0, kpScaleHeight = 0;
+  std::unique_ptr<KPDictionary> kpPhysicalInfo;  // the body description the body is built from
+  std::vector<std::unique_ptr<KPFixture>> kpFixtures;
+  platform::BodyId kpBody;
+  std::vector<std::shared_ptr<KPJoint>> kpAttachedJoint;
+  std::shared_ptr<KPAnimationNode> kpActiveAnimNode;
+  std::vector<std::shared_ptr<KPAnimationNode>> kpAnimationNodes;
+  std::shared_ptr<KPPathNode> kpPathNode;
+  std::string kpPathUniqueName;
+  KPParallaxNode* kpParallaxNode = nullptr;
+
+  // Path-movement defaults, read from "PathProperties" when the sprite is built.
+  double pathDefaultSpeed = 0.2;
+  int pathDefaultStartPoint = 0;
+  bool pathDefaultIsCyclic = false;
+  bool pathDefaultRestartOtherEnd = false;
+  int pathDefaultOrientation = 0;
+  bool pathDefaultFlipX = false, pathDefaultFlipY = false;
+  bool pathDefaultRelativeMove = false;
+  bool pathDefaultStartAtLaunch = false;
+  // What the loader itself paused, so that resuming leaves the rest alone.
+  bool kpSpritePathMovementWasPausedByLoader = false;
+  bool kpSpriteAnimWasPausedByLoader = false;
+
+  // What the animation, path and joint nodes add to building and removing sprites. Each is
+  // optional: without an animated build every sprite is a still image.
+  struct Extensions {
+    // The animated sprite of a description with "AnimationsProperties", or null.
+    std::function<std::unique_ptr<KPSprite>(const KPDictionary&)> animatedBuild;
+    // Right after a build: prepares the active animation and plays it when it starts at launch.
+    std::function<void(KPSprite&)> startActiveAnimation;
+    // Prepares the named animation on frame 1, paused.
+    std::function<void(KPSprite&, std::string_view animation)> prepareAnimationNamed;
+    // Detaches the sprite from its animations and removes their observers.
+    std::function<void(KPSprite&)> releaseAnimations;
+    // Stops the path movement.
+    std::function<void(KPSprite&)> stopPathMovement;
+    // Takes a joint out of both its sprites and destroys it.
+    std::function<void(KPJoint&)> releaseJoint;
+  };
+  static Extensions& extensions();
+
+ private:
+  static std::unique_ptr<KPSprite> stillImage(const KPDictionary& description);
+  static Created placed(std::unique_ptr<KPSprite> sprite, KPLayer* mainLayer);
+  void applyTextureProperties(const KPDictionary& texture);
+  void readPathDefaults(const KPDictionary& path);
+};
