@@ -1,5 +1,6 @@
 // The pure pieces under the content tools: frame-template expressions, transforms and the
 // split of outlines into convex physics polygons.
+#include "bodies.h"
 #include "convex_pieces.h"
 #include "frame_template.h"
 #include "source_error.h"
@@ -141,6 +142,33 @@ TEST(ConvexPieces, CoverTheOutlineWithSmallCounterClockwiseConvexPieces) {
     }
     EXPECT_THROW(convexPieces({{0, 0}, {1, 1}, {2, 2}}), SourceError);
     EXPECT_THROW(convexPieces({{0, 0}, {1, 0}}), SourceError);
+}
+
+}  // namespace
+
+namespace {
+
+// Fixture corners of a shape written alone into an SVG, in the body frame with y up.
+std::vector<std::vector<std::string>> fixtureCorners(const std::string& shape) {
+    pugi::xml_document xml;
+    xml.load_string(("<svg>" + shape + "</svg>").c_str());
+    Plist fixture = fixtureFromShape(xml.document_element().first_child(), Affine{}, "F");
+    std::vector<std::vector<std::string>> pieces;
+    for (const Plist& piece : fixture.find("Fixture")->items()) {
+        pieces.emplace_back();
+        for (const Plist& corner : piece.items()) pieces.back().push_back(corner.text());
+    }
+    return pieces;
+}
+
+TEST(Bodies, StrokedShapesCollideWhereTheirStrokeIsDrawn) {
+    // A line 4 wide from (0, 0) to (10, 0): a box from y -2 to 2 (written with y up).
+    EXPECT_EQ(fixtureCorners("<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke-width=\"4\"/>"),
+              (std::vector<std::vector<std::string>>{{"{0, -2}", "{10, -2}", "{10, 2}", "{0, 2}"}}));
+    // An unfilled rectangle is four boxes around its edges, not a solid block.
+    EXPECT_EQ(fixtureCorners("<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" style=\"fill:none;stroke-width:2\"/>").size(), 4u);
+    EXPECT_EQ(fixtureCorners("<path d=\"M0 0 L 10 0 L 10 10\" fill=\"none\"/>").size(), 2u);
+    EXPECT_EQ(fixtureCorners("<polygon points=\"0,0 10,0 10,10\"/>").size(), 1u);  // filled: one solid piece
 }
 
 }  // namespace

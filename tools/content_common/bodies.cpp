@@ -63,6 +63,39 @@ void setShape(Plist& f, Plist polygons, bool circle, double width, double height
 
 Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const std::string& name) {
     Plist f = fixtureSettings(shape, name);
+    Plist polygons = Plist::array();
+    auto addPiece = [&](const std::vector<Point>& piece) {
+        Plist corners = Plist::array();
+        for (const Point& p : piece) corners.add(Plist::point(p));
+        polygons.add(std::move(corners));
+    };
+    auto toYUp = [&](const std::vector<Point>& points) {
+        std::vector<Point> yUp;
+        for (const Point& p : points) {
+            Point q = toBody.apply(p);
+            yUp.push_back({q.x, -q.y});
+        }
+        return yUp;
+    };
+    if (isStrokeOnly(shape)) {
+        // What is drawn is the stroke: each straight piece of it becomes a box as wide as the stroke.
+        const double half = strokeWidth(shape) / 2;
+        for (const Polyline& line : shapeCentreLines(shape)) {
+            if (line.points.size() < 2) continue;
+            const size_t count = line.closed ? line.points.size() : line.points.size() - 1;
+            for (size_t k = 0; k < count; ++k) {
+                Point a = line.points[k], b = line.points[(k + 1) % line.points.size()];
+                double length = std::hypot(b.x - a.x, b.y - a.y);
+                if (length == 0) continue;
+                double nx = -(b.y - a.y) / length * half, ny = (b.x - a.x) / length * half;
+                auto quad = toYUp({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
+                for (const auto& piece : convexPieces(quad)) addPiece(piece);
+            }
+        }
+        if (polygons.items().empty()) throw SourceError(describe(shape) + " draws no stroke that could become a body");
+        setShape(f, std::move(polygons), false, 0, 0, {0, 0});
+        return f;
+    }
     const char* kind = shape.name();
     if (std::strcmp(kind, "circle") == 0 && isUniform(toBody)) {
         Point centre = toBody.apply({number(shape, "cx", 0), number(shape, "cy", 0)});
@@ -78,27 +111,17 @@ Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const 
         setShape(f, Plist::array(), false, std::abs(w * toBody.a), std::abs(h * toBody.d), centre);
         return f;
     }
-    Plist polygons = Plist::array();
     auto outlines = shapeOutlines(shape);
     if (outlines.empty()) throw SourceError(describe(shape) + " is not a shape that can become a body");
     refuseHoles(shape, outlines);
     for (const auto& outline : outlines) {
-        std::vector<Point> yUp;
-        for (const Point& p : outline) {
-            Point q = toBody.apply(p);
-            yUp.push_back({q.x, -q.y});
-        }
         std::vector<std::vector<Point>> pieces;
         try {
-            pieces = convexPieces(yUp);
+            pieces = convexPieces(toYUp(outline));
         } catch (const SourceError& e) {
             throw SourceError(describe(shape) + ": " + e.what());
         }
-        for (const auto& piece : pieces) {
-            Plist corners = Plist::array();
-            for (const Point& p : piece) corners.add(Plist::point(p));
-            polygons.add(std::move(corners));
-        }
+        for (const auto& piece : pieces) addPiece(piece);
     }
     setShape(f, std::move(polygons), false, 0, 0, {0, 0});
     return f;

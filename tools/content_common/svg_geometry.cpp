@@ -254,6 +254,64 @@ std::vector<Subpath> parsePathData(const std::string& d) {
     return subpaths;
 }
 
+namespace {
+
+// A presentation property from the attribute or from the style text ("fill:none;stroke-width:2").
+std::string property(const pugi::xml_node& element, const std::string& name) {
+    if (auto attribute = element.attribute(name.c_str())) return attribute.value();
+    std::string style = element.attribute("style").value();
+    for (size_t pos = 0; pos < style.size();) {
+        size_t end = style.find(';', pos);
+        if (end == std::string::npos) end = style.size();
+        std::string item = style.substr(pos, end - pos);
+        size_t colon = item.find(':');
+        if (colon != std::string::npos) {
+            auto trim = [](std::string t) {
+                while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(t.begin());
+                while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+                return t;
+            };
+            if (trim(item.substr(0, colon)) == name) return trim(item.substr(colon + 1));
+        }
+        pos = end + 1;
+    }
+    return "";
+}
+
+}  // namespace
+
+bool isStrokeOnly(const pugi::xml_node& element) {
+    return std::strcmp(element.name(), "line") == 0 || property(element, "fill") == "none";
+}
+
+double strokeWidth(const pugi::xml_node& element) {
+    std::string width = property(element, "stroke-width");
+    if (width.size() > 2 && width.compare(width.size() - 2, 2, "px") == 0) width.resize(width.size() - 2);
+    return width.empty() ? 1 : parseNumber(width, std::string(element.name()) + " stroke-width");
+}
+
+std::vector<Polyline> shapeCentreLines(const pugi::xml_node& element) {
+    const std::string name = element.name();
+    if (name == "line") {
+        return {{{{attributeNumber(element, "x1"), attributeNumber(element, "y1")}, {attributeNumber(element, "x2"), attributeNumber(element, "y2")}}, false}};
+    }
+    if (name == "polyline") return {{shapeOutlines(element).front(), false}};  // its stroke does not close
+    if (name == "path") {
+        std::vector<Polyline> lines;
+        for (const Subpath& subpath : parsePathData(element.attribute("d").value())) {
+            if (subpath.segments.empty()) continue;
+            Polyline line{{subpath.segments.front().start}, subpath.closed};
+            for (const Segment& s : subpath.segments) flatten(s, line.points);
+            if (line.closed && line.points.size() > 1) line.points.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::vector<Polyline> lines;
+    for (auto& outline : shapeOutlines(element)) lines.push_back({outline, true});
+    return lines;
+}
+
 bool isShapeElement(const pugi::xml_node& element) {
     static const char* names[] = {"rect", "circle", "ellipse", "polygon", "polyline", "path", "line"};
     for (const char* name : names) {

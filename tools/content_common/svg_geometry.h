@@ -49,6 +49,18 @@ std::vector<Subpath> parsePathData(const std::string& d);
 // Knows rect, circle, ellipse, polygon, polyline and path; other elements give nothing.
 std::vector<std::vector<Point>> shapeOutlines(const pugi::xml_node& element);
 
+// The centre lines of a shape's stroke: lines and polylines open, paths closed where they close,
+// the other shapes closed.
+struct Polyline {
+    std::vector<Point> points;
+    bool closed = false;
+};
+std::vector<Polyline> shapeCentreLines(const pugi::xml_node& element);
+
+// A shape drawn only by its stroke: a line, or anything with fill none.
+bool isStrokeOnly(const pugi::xml_node& element);
+double strokeWidth(const pugi::xml_node& element);
+
 bool isShapeElement(const pugi::xml_node& element);
 
 // Numbers of an attribute such as "0 -10" or "1,2"; throws when a part is not a number.
