@@ -123,6 +123,9 @@ private:
                 result_.facts.nodes.push_back({.name = id, .kind = "KPParallax", .where = describe(element)});
                 continue;
             }
+            if ((kind == "sprite" || kind == "layer" || kind == "batch") && std::strcmp(element.name(), "g") != 0) {
+                throw SourceError(describe(element) + " must be a <g> (its place comes from its transform alone)");
+            }
             if (inBatch && kind != "sprite") throw SourceError(describe(element) + " is a " + kind + " inside a batch, which holds sprites only");
 
             NodeFacts facts{.name = id, .where = describe(element), .directlyInMainLayer = inMainLayer};
@@ -180,8 +183,8 @@ private:
             Affine toDocument = transformToDocument(wall);
             std::string id = wall.attribute("id").value();
             fixtures.add(fixtureFromShape(wall, toDocument.then(toCell), id.empty() ? "Wall" : id));
-            for (const auto& outline : shapeOutlines(wall)) {
-                for (const Point& p : outline) {
+            for (const auto& line : shapeCentreLines(wall)) {
+                for (const Point& p : line.points) {
                     Point q = toDocument.apply(p);
                     result_.facts.wallPoints.push_back({q.x, q.y});
                 }
