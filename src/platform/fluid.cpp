@@ -1,18 +1,19 @@
-// The liquid is a position-based solver with two densities per particle (after Clavet et al.,
-// "Particle-based viscoelastic fluid simulation", 2005), stepped as follows:
-//   1. gravity into the velocities, which are capped at one diameter per step;
-//   2. positions predicted from the velocities, the old ones kept;
-//   3. particles radix-sorted by grid cell (cell = support distance) and every pair closer
-//      than the support found once, scanning the sorted cells row by row;
-//   4. relaxation: with q = distance / support, density = sum (1 - q)^2 and near density =
-//      sum (1 - q)^3; pressure k (density - rest) pushes pairs apart (and, for tensile
-//      particles below rest density, pulls them together: surface tension), near pressure
-//      k_near * near density keeps particles from clumping. Each pair moves both ends by
-//      half its displacement (Jacobi, in pair order, so the result is deterministic);
-//   5. velocities from the displacement, then pairwise viscosity on approaching pairs;
-//   6. each particle near a fixture is swept from its old position (a ray cast, so nothing
-//      tunnels through thin walls) and pushed out to one radius from the shape; its velocity
-//      into the shape is removed and the change of momentum goes to a dynamic body.
+// The liquid is a position-based fluid (Macklin and Mueller, "Position Based Fluids", 2013)
+// with a near-density term against clumping (after Clavet et al., 2005). One step:
+//   1. gravity into the velocities, capped at one diameter per step; positions predicted;
+//   2. particles radix-sorted by grid cell (cell = support distance, 1.5 rest spacings) and
+//      every pair closer than the support found once, scanning the sorted cells row by row;
+//   3. two relaxation passes: with w = 1 - distance / support, density = sum w^2; the
+//      constraint C = density / rest - 1 moves each pair apart along its gradient, scaled by
+//      the softened multiplier -C / (|grad C|^2 + epsilon). Only tensile particles keep C
+//      below zero, down to -0.25, which pulls neighbours together at the free surface. The
+//      last pass adds viscosity: a share of each pair's approach in this step is removed.
+//      After each pass particles are swept from their old positions against the fixtures (a
+//      ray cast, so nothing tunnels through thin walls) and pushed out to one radius; a
+//      dynamic body receives the momentum of every push it caused, so light bodies float;
+//   4. velocities from the displacement, except that a correction adds at most a tenth of a
+//      radius per step of speed: a hard impact must not turn its overlap into a splash.
+// Pair sums run in pair order and pairs in cell order (Jacobi, no data races, deterministic).
 // The sort keeps the particle arrays in cell order, so neighbours are close in memory.
 #include "platform/fluid.h"
 
@@ -27,15 +28,14 @@
 
 namespace platform {
 namespace {
-
-constexpr float kRestSpacing = 0.75f;    // particle diameters between neighbours at rest
-constexpr float kSupport = 2.0f;         // rest spacings within which particles interact
-constexpr float kStiffness = 0.30f;      // pressure displacement, in supports per unit density
-constexpr float kNearStiffness = 0.60f;  // near-pressure displacement, likewise
-constexpr float kMaxTension = 0.25f;     // how far below rest density cohesion still grows
-constexpr int kRelaxIterations = 2;
-constexpr float kViscosity = 0.10f;      // share of approach speed removed per pair and step
+constexpr float kRestSpacing = 0.75f;   // particle diameters between neighbours at rest
+constexpr float kSupport = 1.5f;        // rest spacings within which particles interact
+constexpr float kSoftness = 2.0f;       // softening of the density constraint (PBF's epsilon)
+constexpr float kNearStiffness = 0.02f; // near pressure, in supports per unit near density
+constexpr float kMaxTension = 0.25f;    // how far below rest density tensile cohesion grows
+constexpr float kViscosity = 0.10f;     // share of a pair's approach removed each step
 constexpr float kViscousViscosity = 0.60f;
+constexpr float kMaxCorrection = 0.1f;  // radii per step of speed a correction may add
 constexpr int kMaxParticles = 200000;
 
 constexpr std::uint32_t kCellBias = 32768;  // cell coordinates stay positive and 16-bit
@@ -59,6 +59,21 @@ float latticeDensity(float spacing, float support) {
     }
   }
   return density;
+}
+
+// Sum of squared density gradients a particle sees inside that lattice: the scale of the
+// constraint's denominator, from which its softening is taken.
+float latticeGradientSquares(float spacing, float support, float restDensity) {
+  float sum = 0;
+  int reach = static_cast<int>(std::ceil(support / spacing));
+  for (int j = -reach; j <= reach; ++j) {
+    for (int i = -reach; i <= reach; ++i) {
+      if (i == 0 && j == 0) continue;
+      float q = std::hypot(i * spacing, j * spacing) / support;
+      if (q < 1) sum += std::pow(2 * (1 - q) / (support * restDensity), 2.0f);
+    }
+  }
+  return sum;
 }
 
 template <class T>
@@ -167,6 +182,7 @@ ParticleSystem::ParticleSystem(b2World& world, const ParticleSystemDef& def)
   const float spacing = kRestSpacing * 2 * radius_;
   support_ = kSupport * spacing;
   restDensity_ = latticeDensity(spacing, support_);
+  softness_ = kSoftness * latticeGradientSquares(spacing, support_, restDensity_);
   float density = std::isfinite(def.density) && def.density > 0 ? def.density : 1.0f;
   particleMass_ = density * spacing * spacing;
 }
@@ -198,49 +214,45 @@ int ParticleSystem::createGroup(const ParticleGroupDef& def) {
   const float angle = def.angle * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   const float startX = -(columns - 1) * stride / 2, startY = -(rows - 1) * stride / 2;
-  const Vec2 v{def.velocity.x / kPointsPerMetre, def.velocity.y / kPointsPerMetre};
-  const bool velocityOk = isFinite(def.velocity);
+  const b2Vec2 velocity = isFinite(def.velocity) ? toMetres(def.velocity) : b2Vec2_zero;
   int made = 0;
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i < columns; ++i) {
-      float lx = startX + i * stride, ly = startY + j * stride;
+      const float lx = startX + i * stride, ly = startY + j * stride;
       if (!box && lx * lx + ly * ly > def.radius * def.radius) continue;
-      x_.push_back((def.position.x + c * lx - s * ly) / kPointsPerMetre);
-      y_.push_back((def.position.y + s * lx + c * ly) / kPointsPerMetre);
-      vx_.push_back(velocityOk ? v.x : 0);
-      vy_.push_back(velocityOk ? v.y : 0);
+      const b2Vec2 p = toMetres({def.position.x + c * lx - s * ly, def.position.y + s * lx + c * ly});
+      position_.push_back(p);
+      oldPosition_.push_back(p);
+      velocity_.push_back(velocity);
       flags_.push_back(def.flags);
       group_.push_back(groupIndex);
       ++made;
     }
   }
-  oldX_ = x_;
-  oldY_ = y_;
   return made;
 }
 
 std::vector<int> ParticleSystem::particlesInBox(Vec2 lower, Vec2 upper) const {
   std::vector<int> inside;
-  const float x0 = std::min(lower.x, upper.x) / kPointsPerMetre, x1 = std::max(lower.x, upper.x) / kPointsPerMetre;
-  const float y0 = std::min(lower.y, upper.y) / kPointsPerMetre, y1 = std::max(lower.y, upper.y) / kPointsPerMetre;
+  const b2Vec2 low = toMetres({std::min(lower.x, upper.x), std::min(lower.y, upper.y)});
+  const b2Vec2 high = toMetres({std::max(lower.x, upper.x), std::max(lower.y, upper.y)});
   for (int i = 0; i < count(); ++i) {
-    if (x_[i] >= x0 && x_[i] <= x1 && y_[i] >= y0 && y_[i] <= y1) inside.push_back(i);
+    const b2Vec2 p = position_[i];
+    if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) inside.push_back(i);
   }
   return inside;
 }
 
 int ParticleSystem::destroyParticlesInBox(Vec2 center, Vec2 halfExtents, float angle) {
   if (!isFinite(center) || !isFinite(halfExtents) || !std::isfinite(angle)) return 0;
-  const float a = angle * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(a), s = std::sin(a);
-  const float cx = center.x / kPointsPerMetre, cy = center.y / kPointsPerMetre;
-  const float hx = std::fabs(halfExtents.x) / kPointsPerMetre, hy = std::fabs(halfExtents.y) / kPointsPerMetre;
-  std::vector<char> gone(x_.size(), 0);
+  const b2Rot turn(angle * std::numbers::pi_v<float> / 180.0f);
+  const b2Vec2 middle = toMetres(center);
+  const b2Vec2 half = toMetres({std::fabs(halfExtents.x), std::fabs(halfExtents.y)});
+  std::vector<char> gone(position_.size(), 0);
   int destroyed = 0;
-  for (size_t i = 0; i < x_.size(); ++i) {
-    float dx = x_[i] - cx, dy = y_[i] - cy;
-    float lx = c * dx + s * dy, ly = -s * dx + c * dy;  // into the box's own frame
-    if (std::fabs(lx) <= hx && std::fabs(ly) <= hy) {
+  for (size_t i = 0; i < position_.size(); ++i) {
+    const b2Vec2 local = b2MulT(turn, position_[i] - middle);  // into the box's own frame
+    if (std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y) {
       gone[i] = 1;
       ++destroyed;
     }
@@ -250,64 +262,71 @@ int ParticleSystem::destroyParticlesInBox(Vec2 center, Vec2 halfExtents, float a
 }
 
 void ParticleSystem::destroyAllParticles() {
-  std::vector<char> gone(x_.size(), 1);
+  std::vector<char> gone(position_.size(), 1);
   eraseIf(gone);
 }
 
 void ParticleSystem::eraseIf(const std::vector<char>& gone) {
-  compact(x_, gone);
-  compact(y_, gone);
-  compact(vx_, gone);
-  compact(vy_, gone);
-  compact(oldX_, gone);
-  compact(oldY_, gone);
+  compact(position_, gone);
+  compact(oldPosition_, gone);
+  compact(velocity_, gone);
   compact(flags_, gone);
   compact(group_, gone);
 }
 
 void ParticleSystem::step(float dt) {
-  const size_t n = x_.size();
+  const size_t n = position_.size();
   if (n == 0 || !(dt > 0)) return;
   const b2Vec2 g = gravityScale_ * world_.GetGravity();
   const float maxSpeed = 2 * radius_ / dt;
-  oldX_.resize(n);
-  oldY_.resize(n);
+  maxStep_ = maxSpeed * dt;
   for (size_t i = 0; i < n; ++i) {
-    float vx = vx_[i] + g.x * dt, vy = vy_[i] + g.y * dt;
-    float speed2 = vx * vx + vy * vy;
-    if (speed2 > maxSpeed * maxSpeed) {
-      float scale = maxSpeed / std::sqrt(speed2);
-      vx *= scale;
-      vy *= scale;
-    }
-    vx_[i] = vx;
-    vy_[i] = vy;
-    oldX_[i] = x_[i];
-    oldY_[i] = y_[i];
-    x_[i] += vx * dt;
-    y_[i] += vy * dt;
+    b2Vec2 v = velocity_[i] + dt * g;
+    const float speed2 = v.LengthSquared();
+    if (speed2 > maxSpeed * maxSpeed) v *= maxSpeed / std::sqrt(speed2);
+    velocity_[i] = v;
+    oldPosition_[i] = position_[i];
+    position_[i] += dt * v;
   }
   sortIntoCells();
   findPairs();
-  relax();
+  gatherFixtures();
+  relax<true>();
+  limitDisplacement();
+  projectOutOfFixtures(dt);
+  relax<false>();
+  limitDisplacement();
+  projectOutOfFixtures(dt);
+  // The corrections become velocity too, but only up to a limit: a hard impact would
+  // otherwise turn its whole overlap into speed and the liquid would boil.
   const float inverseDt = 1.0f / dt;
+  const float maxCorrection = kMaxCorrection * radius_ / dt;
   for (size_t i = 0; i < n; ++i) {
-    vx_[i] = (x_[i] - oldX_[i]) * inverseDt;
-    vy_[i] = (y_[i] - oldY_[i]) * inverseDt;
+    b2Vec2 correction = inverseDt * (position_[i] - oldPosition_[i]) - velocity_[i];
+    const float c2 = correction.LengthSquared();
+    if (c2 > maxCorrection * maxCorrection) correction *= maxCorrection / std::sqrt(c2);
+    velocity_[i] += correction;
   }
-  applyViscosity();
-  collideWithFixtures();
+}
+
+// A violent push moves a particle no further in a step than free flight would.
+void ParticleSystem::limitDisplacement() {
+  for (size_t i = 0; i < position_.size(); ++i) {
+    const b2Vec2 move = position_[i] - oldPosition_[i];
+    const float d2 = move.LengthSquared();
+    if (d2 > maxStep_ * maxStep_) position_[i] = oldPosition_[i] + (maxStep_ / std::sqrt(d2)) * move;
+  }
 }
 
 void ParticleSystem::sortIntoCells() {
-  const size_t n = x_.size();
+  const size_t n = position_.size();
   const float inverseCell = 1.0f / support_;
   key_.resize(n);
   order_.resize(n);
   keyScratch_.resize(n);
   orderScratch_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    key_[i] = cellKey(cellCoordinate(x_[i], inverseCell), cellCoordinate(y_[i], inverseCell));
+    key_[i] = cellKey(cellCoordinate(position_[i].x, inverseCell), cellCoordinate(position_[i].y, inverseCell));
     order_[i] = static_cast<std::uint32_t>(i);
   }
   // Least significant digit first, 8 bits a pass; a pass where every key shares the digit
@@ -318,182 +337,225 @@ void ParticleSystem::sortIntoCells() {
     if (histogram[((key_[0] >> shift) & 0xFF) + 1] == n) continue;
     for (int d = 0; d < 256; ++d) histogram[d + 1] += histogram[d];
     for (size_t i = 0; i < n; ++i) {
-      std::uint32_t slot = histogram[(key_[i] >> shift) & 0xFF]++;
+      const std::uint32_t slot = histogram[(key_[i] >> shift) & 0xFF]++;
       keyScratch_[slot] = key_[i];
       orderScratch_[slot] = order_[i];
     }
     key_.swap(keyScratch_);
     order_.swap(orderScratch_);
   }
-  gather(x_, order_, floatScratch_);
-  gather(y_, order_, floatScratch_);
-  gather(vx_, order_, floatScratch_);
-  gather(vy_, order_, floatScratch_);
-  gather(oldX_, order_, floatScratch_);
-  gather(oldY_, order_, floatScratch_);
+  gather(position_, order_, vectorScratch_);
+  gather(oldPosition_, order_, vectorScratch_);
+  gather(velocity_, order_, vectorScratch_);
   gather(flags_, order_, flagScratch_);
   gather(group_, order_, groupScratch_);
 }
 
+// Every candidate is written and kept only when close enough: no branch to mispredict.
 void ParticleSystem::findPairs() {
-  const size_t n = x_.size();
+  const size_t n = position_.size();
   const float support2 = support_ * support_;
   const float inverseSupport = 1.0f / support_;
-  pairs_.clear();
-  auto test = [&](size_t i, size_t j) {
-    float dx = x_[j] - x_[i], dy = y_[j] - y_[i];
-    float d2 = dx * dx + dy * dy;
-    if (d2 >= support2) return;
-    float d = std::sqrt(d2);
-    Pair pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), 1 - d * inverseSupport, 1, 0};
-    if (d > 1e-9f) {
-      pair.nx = dx / d;
-      pair.ny = dy / d;
-    }
-    pairs_.push_back(pair);
-  };
-  size_t nextRow = 0;
+  const b2Vec2* __restrict p = position_.data();
+  const std::uint32_t* __restrict flags = flags_.data();
+  const std::uint32_t* __restrict keys = key_.data();
+  size_t count = 0, sameEnd = 0, belowStart = 0, belowEnd = 0;
   for (size_t i = 0; i < n; ++i) {
-    const std::uint32_t key = key_[i];
-    for (size_t j = i + 1; j < n && key_[j] <= key + 1; ++j) test(i, j);  // own cell and the next
-    const std::uint32_t below = key + (1u << 16) - 1;                     // (cx - 1, cy + 1)
-    while (nextRow < n && key_[nextRow] < below) ++nextRow;
-    for (size_t j = nextRow; j < n && key_[j] <= below + 2; ++j) test(i, j);
+    const std::uint32_t key = keys[i];
+    const std::uint32_t below = key + (1u << 16) - 1;  // cell (cx - 1, cy + 1)
+    sameEnd = std::max(sameEnd, i + 1);
+    while (sameEnd < n && keys[sameEnd] <= key + 1) ++sameEnd;  // own cell and the next
+    while (belowStart < n && keys[belowStart] < below) ++belowStart;
+    belowEnd = std::max(belowEnd, belowStart);
+    while (belowEnd < n && keys[belowEnd] <= below + 2) ++belowEnd;
+    const size_t needed = count + (sameEnd - i - 1) + (belowEnd - belowStart);
+    if (needed > pairs_.size()) pairs_.resize(std::max(needed, 2 * pairs_.size()));
+    Pair* __restrict out = pairs_.data();
+    const b2Vec2 pi = p[i];
+    const std::uint32_t flagsI = flags[i];
+    auto test = [&](size_t j) {  // distance finished below, for the kept pairs only
+      const float dx = p[j].x - pi.x, dy = p[j].y - pi.y;
+      const float d2 = dx * dx + dy * dy;
+      const std::uint32_t both = flagsI & flags[j], either = flagsI | flags[j];
+      out[count] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), d2, dx, dy,
+                    (both & tensileParticle) | (either & viscousParticle)};
+      count += d2 < support2;
+    };
+    for (size_t j = i + 1; j < sameEnd; ++j) test(j);
+    for (size_t j = belowStart; j < belowEnd; ++j) test(j);
   }
+  for (Pair& pair : std::span<Pair>(pairs_.data(), count)) {
+    const float d2 = pair.w;
+    const float d = std::sqrt(d2);
+    const float inverse = 1.0f / std::max(d, 1e-9f);
+    pair.w = 1 - d * inverseSupport;
+    pair.nx = d2 < 1e-18f ? 1.0f : pair.nx * inverse;  // coincident: any fixed direction separates them
+    pair.ny *= inverse;
+  }
+  pairCount_ = count;
 }
 
+// Pairs come grouped by their first particle, so its sums stay in registers until it changes.
+// The first pass measures the constraint's gradients, the second (after the particles moved)
+// refreshes the pairs and reuses them: they change little within a step.
+template <bool kFirstPass>
 void ParticleSystem::relax() {
-  const size_t n = x_.size();
-  density_.resize(n);
-  nearDensity_.resize(n);
-  pressure_.resize(n);
-  nearPressure_.resize(n);
+  constexpr bool refreshPairs = !kFirstPass, withViscosity = !kFirstPass;
+  const size_t n = position_.size();
+  const std::span<Pair> pairs(pairs_.data(), pairCount_);
+  sums_.assign(n, Sums{});
+  lambda_.resize(n);
+  denominator_.resize(n);
+  b2Vec2* __restrict p = position_.data();
+  const b2Vec2* __restrict old = oldPosition_.data();
+  Sums* __restrict sums = sums_.data();
+  b2Vec2* __restrict lambda = lambda_.data();
+  float* __restrict denominator = denominator_.data();
+  const std::uint32_t* __restrict flags = flags_.data();
   const float inverseSupport = 1.0f / support_;
-  for (int iteration = 0; iteration < kRelaxIterations; ++iteration) {
-    if (iteration > 0) {  // same pairs, weights and directions from the moved positions
-      for (Pair& pair : pairs_) {
-        float dx = x_[pair.b] - x_[pair.a], dy = y_[pair.b] - y_[pair.a];
-        float d = std::sqrt(dx * dx + dy * dy);
-        pair.w = std::max(0.0f, 1 - d * inverseSupport);
-        if (d > 1e-9f) {
-          pair.nx = dx / d;
-          pair.ny = dy / d;
-        }
+  const float gradientScale = 2.0f * inverseSupport / restDensity_;
+
+  std::uint32_t current = pairs.empty() ? 0 : pairs[0].a;
+  Sums own;
+  for (Pair& pair : pairs) {
+    if constexpr (refreshPairs) {  // same pairs, weights and directions from the moved positions
+      const b2Vec2 d = p[pair.b] - p[pair.a];
+      const float d2 = d.LengthSquared();
+      const float length = std::sqrt(d2);
+      const float inverse = 1.0f / std::max(length, 1e-9f);
+      pair.w = std::max(0.0f, 1 - length * inverseSupport);
+      if (d2 >= 1e-18f) {
+        pair.nx = d.x * inverse;
+        pair.ny = d.y * inverse;
       }
     }
-    std::fill(density_.begin(), density_.end(), 0.0f);
-    std::fill(nearDensity_.begin(), nearDensity_.end(), 0.0f);
-    for (const Pair& pair : pairs_) {
-      float w2 = pair.w * pair.w, w3 = w2 * pair.w;
-      density_[pair.a] += w2;
-      density_[pair.b] += w2;
-      nearDensity_[pair.a] += w3;
-      nearDensity_[pair.b] += w3;
+    if (pair.a != current) {
+      sums[current].add(own);
+      current = pair.a;
+      own = Sums{};
     }
-    const float tensionFloor = -kMaxTension * restDensity_;
-    for (size_t i = 0; i < n; ++i) {
-      float excess = density_[i] - restDensity_;
-      excess = (flags_[i] & tensileParticle) ? std::max(excess, tensionFloor) : std::max(excess, 0.0f);
-      pressure_[i] = kStiffness * support_ * excess / restDensity_;
-      nearPressure_[i] = kNearStiffness * support_ * nearDensity_[i] / restDensity_;
-    }
-    for (const Pair& pair : pairs_) {
-      float p = pressure_[pair.a] + pressure_[pair.b];
-      if (p < 0 && !(flags_[pair.a] & flags_[pair.b] & tensileParticle)) p = 0;
-      float displacement = 0.25f * pair.w * (p + (nearPressure_[pair.a] + nearPressure_[pair.b]) * pair.w);
-      float dx = displacement * pair.nx, dy = displacement * pair.ny;
-      x_[pair.a] -= dx;
-      y_[pair.a] -= dy;
-      x_[pair.b] += dx;
-      y_[pair.b] += dy;
+    const float w2 = pair.w * pair.w;
+    const float g = gradientScale * pair.w;
+    own.density += w2;
+    own.nearDensity += w2 * pair.w;
+    Sums& other = sums[pair.b];
+    other.density += w2;
+    other.nearDensity += w2 * pair.w;
+    if constexpr (kFirstPass) {
+      own.gradientX += g * pair.nx;
+      own.gradientY += g * pair.ny;
+      own.gradientSquares += g * g;
+      other.gradientX -= g * pair.nx;
+      other.gradientY -= g * pair.ny;
+      other.gradientSquares += g * g;
     }
   }
-}
+  if (!pairs.empty()) sums[current].add(own);
 
-void ParticleSystem::applyViscosity() {
-  for (const Pair& pair : pairs_) {
-    float approach = (vx_[pair.a] - vx_[pair.b]) * pair.nx + (vy_[pair.a] - vy_[pair.b]) * pair.ny;
-    if (approach <= 0) continue;
-    float strength = ((flags_[pair.a] | flags_[pair.b]) & viscousParticle) ? kViscousViscosity : kViscosity;
-    float impulse = 0.5f * strength * pair.w * approach;
-    vx_[pair.a] -= impulse * pair.nx;
-    vy_[pair.a] -= impulse * pair.ny;
-    vx_[pair.b] += impulse * pair.nx;
-    vy_[pair.b] += impulse * pair.ny;
+  // Density constraint C = density / rest - 1 solved for its multiplier (position-based
+  // fluids); only tensile particles keep a negative C, which pulls their neighbours in.
+  const float nearScale = kNearStiffness * support_ / restDensity_;
+  for (size_t i = 0; i < n; ++i) {
+    const Sums& sum = sums[i];
+    const float floor = (flags[i] & tensileParticle) ? -kMaxTension : 0.0f;
+    const float constraint = std::max(sum.density / restDensity_ - 1.0f, floor);
+    if constexpr (kFirstPass) {
+      const float gradient2 = sum.gradientX * sum.gradientX + sum.gradientY * sum.gradientY + sum.gradientSquares;
+      denominator[i] = 1.0f / (gradient2 + softness_);
+    }
+    lambda[i].Set(-constraint * denominator[i], nearScale * sum.nearDensity);
   }
+
+  // Viscosity rides on the last pass as a displacement: the share of a pair's approach in
+  // this step that it removes, which is the same as damping the velocity it becomes.
+  current = pairs.empty() ? 0 : pairs[0].a;
+  b2Vec2 move = b2Vec2_zero;
+  for (const Pair& pair : pairs) {
+    if (pair.a != current) {
+      p[current] += move;
+      current = pair.a;
+      move.SetZero();
+    }
+    // Written without data-dependent branches: half of these tests would be mispredicted.
+    const b2Vec2 la = lambda[pair.a], lb = lambda[pair.b];
+    const float multiplier = la.x + lb.x;
+    const float repulsive = 0.5f * (multiplier - std::fabs(multiplier));
+    const float chosen = (pair.kind & tensileParticle) ? multiplier : repulsive;
+    float displacement = -chosen * gradientScale * pair.w + 0.25f * (la.y + lb.y) * pair.w * pair.w;
+    if constexpr (withViscosity) {
+      const b2Vec2 relative = (p[pair.a] + move - old[pair.a]) - (p[pair.b] - old[pair.b]);
+      const float approach = relative.x * pair.nx + relative.y * pair.ny;
+      const float strength = (pair.kind & viscousParticle) ? kViscousViscosity : kViscosity;
+      displacement += 0.25f * strength * pair.w * (approach + std::fabs(approach));
+    }
+    const b2Vec2 shift(displacement * pair.nx, displacement * pair.ny);
+    move -= shift;
+    p[pair.b] += shift;
+  }
+  if (!pairs.empty()) p[current] += move;
 }
 
-void ParticleSystem::collideWithFixtures() {
-  const size_t n = x_.size();
+void ParticleSystem::gatherFixtures() {
   b2AABB all;
   all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
   all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
-  for (size_t i = 0; i < n; ++i) {
-    all.lowerBound.Set(std::min({all.lowerBound.x, x_[i], oldX_[i]}), std::min({all.lowerBound.y, y_[i], oldY_[i]}));
-    all.upperBound.Set(std::max({all.upperBound.x, x_[i], oldX_[i]}), std::max({all.upperBound.y, y_[i], oldY_[i]}));
+  for (size_t i = 0; i < position_.size(); ++i) {
+    all.lowerBound = b2Min(all.lowerBound, b2Min(position_[i], oldPosition_[i]));
+    all.upperBound = b2Max(all.upperBound, b2Max(position_[i], oldPosition_[i]));
   }
-  const b2Vec2 margin(radius_ + b2_polygonRadius, radius_ + b2_polygonRadius);
-  all.lowerBound -= margin;
-  all.upperBound += margin;
+  const float grow = radius_ + b2_polygonRadius + 2 * maxStep_;
+  all.lowerBound -= b2Vec2(grow, grow);
+  all.upperBound += b2Vec2(grow, grow);
   fixtures_.clear();
   FixtureGatherer gatherer;
   gatherer.fixtures = &fixtures_;
   world_.QueryAABB(&gatherer, all);
+}
 
-  // Cells are those of the predicted positions; relaxation moves particles by less than a
-  // support, so one support of margin finds every particle that may touch.
+// Cells are those of the predicted positions; since then a particle has moved by at most
+// two free-flight steps, which the cell range allows for.
+void ParticleSystem::projectOutOfFixtures(float dt) {
+  const size_t n = position_.size();
   const float inverseCell = 1.0f / support_;
-  const float reach = radius_;
-  const int passes = strict_ ? 2 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (b2Fixture* fixture : fixtures_) {
-      b2Body* body = fixture->GetBody();
-      if (!body->IsEnabled()) continue;
-      const b2Transform& xf = body->GetTransform();
-      const bool dynamic = body->GetType() == b2_dynamicBody;
-      b2AABB box = fixture->GetAABB(0);
-      const float grow = radius_ + support_;
-      const std::uint32_t cx0 = cellCoordinate(box.lowerBound.x - grow, inverseCell);
-      const std::uint32_t cx1 = cellCoordinate(box.upperBound.x + grow, inverseCell);
-      const std::uint32_t cy0 = cellCoordinate(box.lowerBound.y - grow, inverseCell);
-      const std::uint32_t cy1 = cellCoordinate(box.upperBound.y + grow, inverseCell);
-      box.lowerBound -= margin;
-      box.upperBound += margin;
-      for (std::uint32_t cy = cy0; cy <= cy1; ++cy) {
-        auto first = std::lower_bound(key_.begin(), key_.end(), cellKey(cx0, cy));
-        for (size_t i = static_cast<size_t>(first - key_.begin()); i < n && key_[i] <= cellKey(cx1, cy); ++i) {
-          b2Vec2 p(x_[i], y_[i]), old(oldX_[i], oldY_[i]);
-          if (std::max(p.x, old.x) < box.lowerBound.x || std::min(p.x, old.x) > box.upperBound.x ||
-              std::max(p.y, old.y) < box.lowerBound.y || std::min(p.y, old.y) > box.upperBound.y) {
-            continue;
-          }
-          bool touched = false;
-          b2Vec2 normal = b2Vec2_zero;
-          b2RayCastInput ray{old, p, 1.0f};
-          b2RayCastOutput hit;
-          if (b2DistanceSquared(old, p) > b2_epsilon && fixture->RayCast(&hit, ray, 0)) {
-            p = old + hit.fraction * (p - old) + radius_ * hit.normal;
-            normal = hit.normal;
-            touched = true;
-          }
-          SurfacePoint surface;
-          if (nearestSurface(fixture, xf, p, old, reach, surface) && surface.distance < radius_) {
-            p += (radius_ - surface.distance) * surface.normal;
-            normal = surface.normal;
-            touched = true;
-          }
-          if (!touched) continue;
-          x_[i] = p.x;
-          y_[i] = p.y;
-          b2Vec2 v(vx_[i], vy_[i]);
-          b2Vec2 relative = v - body->GetLinearVelocityFromWorldPoint(p);
-          float into = b2Dot(relative, normal);
-          if (into >= 0) continue;
-          b2Vec2 change = -into * normal;
-          vx_[i] += change.x;
-          vy_[i] += change.y;
-          if (dynamic) body->ApplyLinearImpulse(-particleMass_ * change, p, true);
+  const float grow = radius_ + b2_polygonRadius;
+  const float cellGrow = grow + 2 * maxStep_;
+  const float impulsePerMetre = particleMass_ / dt;
+  for (b2Fixture* fixture : fixtures_) {
+    b2Body* body = fixture->GetBody();
+    if (!body->IsEnabled()) continue;
+    const b2Transform& xf = body->GetTransform();
+    const bool dynamic = body->GetType() == b2_dynamicBody;
+    b2AABB box = fixture->GetAABB(0);
+    const std::uint32_t cx0 = cellCoordinate(box.lowerBound.x - cellGrow, inverseCell);
+    const std::uint32_t cx1 = cellCoordinate(box.upperBound.x + cellGrow, inverseCell);
+    const std::uint32_t cy0 = cellCoordinate(box.lowerBound.y - cellGrow, inverseCell);
+    const std::uint32_t cy1 = cellCoordinate(box.upperBound.y + cellGrow, inverseCell);
+    box.lowerBound -= b2Vec2(grow, grow);
+    box.upperBound += b2Vec2(grow, grow);
+    for (std::uint32_t cy = cy0; cy <= cy1; ++cy) {
+      auto first = std::lower_bound(key_.begin(), key_.end(), cellKey(cx0, cy));
+      for (size_t i = static_cast<size_t>(first - key_.begin()); i < n && key_[i] <= cellKey(cx1, cy); ++i) {
+        b2Vec2 p = position_[i];
+        const b2Vec2 old = oldPosition_[i];
+        const b2Vec2 low = b2Min(p, old), high = b2Max(p, old);
+        const bool near = p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y &&
+                          p.y <= box.upperBound.y;
+        const bool crossing = strict_ && high.x >= box.lowerBound.x && low.x <= box.upperBound.x &&
+                              high.y >= box.lowerBound.y && low.y <= box.upperBound.y;
+        if (!near && !crossing) continue;
+        const b2Vec2 before = p;
+        b2RayCastInput ray{old, p, 1.0f};
+        b2RayCastOutput hit;
+        if (crossing && b2DistanceSquared(old, p) > b2_epsilon && fixture->RayCast(&hit, ray, 0)) {
+          p = old + hit.fraction * (p - old) + radius_ * hit.normal;
         }
+        SurfacePoint surface;
+        if (nearestSurface(fixture, xf, p, old, radius_, surface) && surface.distance < radius_) {
+          p += (radius_ - surface.distance) * surface.normal;
+        }
+        if (p == before) continue;
+        position_[i] = p;
+        if (dynamic) body->ApplyLinearImpulse(-impulsePerMetre * (p - before), p, true);
       }
     }
   }

@@ -9,6 +9,8 @@
 // Positions are content points. Particle indices are valid until the next step or removal.
 // The same inputs give the same particles, step for step.
 #pragma once
+#include <box2d/b2_math.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,11 +60,11 @@ class ParticleSystem {
   // Pours a group in; gives how many particles it made.
   int createGroup(const ParticleGroupDef& def);
 
-  int count() const { return static_cast<int>(x_.size()); }
+  int count() const { return static_cast<int>(position_.size()); }
   float radius() const { return radius_ * kPointsPerMetre; }
   bool strictContactCheck() const { return strict_; }
-  Vec2 position(int i) const { return {x_[i] * kPointsPerMetre, y_[i] * kPointsPerMetre}; }
-  Vec2 velocity(int i) const { return {vx_[i] * kPointsPerMetre, vy_[i] * kPointsPerMetre}; }
+  Vec2 position(int i) const { return {position_[i].x * kPointsPerMetre, position_[i].y * kPointsPerMetre}; }
+  Vec2 velocity(int i) const { return {velocity_[i].x * kPointsPerMetre, velocity_[i].y * kPointsPerMetre}; }
   ParticleColor color(int i) const { return groups_[group_[i]].color; }
   std::uint32_t flags(int i) const { return flags_[i]; }
 
@@ -83,37 +85,56 @@ class ParticleSystem {
 
   void sortIntoCells();
   void findPairs();
+  template <bool kFirstPass>
   void relax();
-  void applyViscosity();
-  void collideWithFixtures();
+  void limitDisplacement();
+  void gatherFixtures();
+  void projectOutOfFixtures(float dt);
   void eraseIf(const std::vector<char>& gone);
 
   b2World& world_;
   float radius_;   // metres
   float support_;  // interaction distance, metres
   float restDensity_;
+  float softness_;  // keeps the density constraint from acting as a rigid one
   float particleMass_;
   float gravityScale_;
+  float maxStep_ = 0;  // the furthest a particle moves in one step, metres
   bool strict_;
 
-  // Particle state, one entry per particle, kept in cell order.
-  std::vector<float> x_, y_, vx_, vy_, oldX_, oldY_;
+  // Particle state, one array per attribute, kept in cell order; metres.
+  std::vector<b2Vec2> position_, oldPosition_, velocity_;
   std::vector<std::uint32_t> flags_;
   std::vector<std::uint16_t> group_;
   std::vector<Group> groups_;
 
-  // Per-step scratch, kept to avoid allocating while stepping.
+  // Per-step scratch, kept so that stepping allocates nothing once warm.
   std::vector<std::uint32_t> key_, keyScratch_, order_, orderScratch_;
-  std::vector<float> floatScratch_;
+  std::vector<b2Vec2> vectorScratch_;
   std::vector<std::uint32_t> flagScratch_;
   std::vector<std::uint16_t> groupScratch_;
-  std::vector<float> density_, nearDensity_, pressure_, nearPressure_;
+  struct Sums {
+    float density = 0, nearDensity = 0;
+    float gradientX = 0, gradientY = 0, gradientSquares = 0;
+    void add(const Sums& o) {
+      density += o.density;
+      nearDensity += o.nearDensity;
+      gradientX += o.gradientX;
+      gradientY += o.gradientY;
+      gradientSquares += o.gradientSquares;
+    }
+  };
+  std::vector<Sums> sums_;
+  std::vector<b2Vec2> lambda_;       // x: density multiplier, y: near pressure
+  std::vector<float> denominator_;   // of the multiplier, from the first pass
   struct Pair {
     std::uint32_t a, b;
     float w;       // 1 - distance / support
     float nx, ny;  // unit direction from a to b
+    std::uint32_t kind;  // pairTensile, pairViscous
   };
-  std::vector<Pair> pairs_;
+  std::vector<Pair> pairs_;  // the first pairCount_ are this step's
+  size_t pairCount_ = 0;
   std::vector<b2Fixture*> fixtures_;
 };
 
