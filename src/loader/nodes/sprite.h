@@ -62,6 +62,66 @@ class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
   // The body of the sprite in the loader's physics world, if it has one.
   platform::BodyId body() const { return kpBody; }
 
+  // Animation operations on the active animation node (sprite_animation.cpp).
+  void prepareAnimationNamed(std::string_view name);
+  void playAnimation();
+  void pauseAnimation();
+  void restartAnimation();
+  bool isAnimationPaused() const;
+  std::string animationName() const;
+  int numberOfFrames() const;
+  int currentAnimationFrame() const;
+  void setAnimationFrame(int n);
+  void setNextFrame();
+  void setPreviousFrame();
+  void setNextFrameAndLoop();
+  void setPreviousFrameAndLoop();
+  bool isAnimationAtLastFrame() const;
+  void setAnimationHasEndedObserver(platform::Signal<platform::Event>::Listener listener);
+  void setAnimationHasChangedFrameObserver(platform::Signal<platform::Event>::Listener listener);
+  void removeAnimationHasEndedObserver();
+  void removeAnimationHasChangedFrameObserver();
+
+  // Path operations on the path node (sprite_path.cpp).
+  void prepareMovementOnPathWithUniqueName(std::string_view name);
+  void startPathMovement();
+  void pausePathMovement();
+  bool isPathMovementPaused() const;
+  void restartPathMovement();
+  void stopPathMovement();
+  void setPathMovementSpeed(double seconds);
+  double pathMovementSpeed() const;
+  void setPathMovementStartPoint(int point);
+  int pathMovementStartPoint() const;
+  void setPathMovementIsCyclic(bool cyclic);
+  bool pathMovementIsCyclic() const;
+  void setPathMovementRestartsAtOtherEnd(bool restart);
+  bool pathMovementRestartsAtOtherEnd() const;
+  void setPathMovementOrientation(int orientation);
+  int pathMovementOrientation() const;
+  void setPathMovementFlipXAtEnd(bool flip);
+  bool pathMovementFlipXAtEnd() const;
+  void setPathMovementFlipYAtEnd(bool flip);
+  bool pathMovementFlipYAtEnd() const;
+  void setPathMovementRelative(bool relative);
+  bool pathMovementRelative() const;
+  int pathMovementCurrentPoint() const;
+  std::string pathUniqueName() const;
+  void setPathMovementHasEndedObserver(platform::Signal<platform::Event>::Listener listener);
+  void setAPathmovementHasChangedPointObserver(platform::Signal<platform::Event>::Listener listener);
+  void removePathMovementHasEndedObserver();
+  void removePathMovementHasChangedPointObserver();
+
+  // Joint operations (sprite_joints.cpp).
+  const std::vector<std::shared_ptr<KPJoint>>& jointsList() const { return kpAttachedJoint; }
+  KPJoint* jointWithUniqueName(std::string_view name) const;
+  void removeJoint(KPJoint* joint);
+  void removeAllAttachedJoints();
+
+  // The observers the operations above registered on the sprite.
+  platform::ListenerId animationEndedObserver_ = 0, animationFrameObserver_ = 0;
+  platform::ListenerId pathEndedObserver_ = 0, pathPointObserver_ = 0;
+
   std::string rvSceneName, rvSheetName, rvSpriteName;
   double kpScaleWidth = 0, kpScaleHeight = 0;
   std::unique_ptr<KPDictionary> kpPhysicalInfo;  // the body description the body is built from

@@ -1,0 +1,126 @@
+// The loader's contact routing: listening to the world's three contact signals and handing
+// each event to at most one callback of the matching route map.
+#include "loader/collision_routing.h"
+
+#include "loader/kappel_loader.h"
+#include "loader/kp_settings.h"
+#include "loader/nodes/fixture.h"
+#include "loader/nodes/sprite.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/physics.h"
+
+struct KappelLoader::ContactSide {
+  platform::DisplayObject* object = nullptr;
+  bool tagged = false;
+  int tag = 0;
+  std::string fixtureName;
+  int fixtureId = 0;
+};
+
+KappelLoader::ContactSide KappelLoader::contactSide(platform::ObjectHandle handle, int element) const {
+  ContactSide side;
+  side.object = platform::resolve(handle);
+  if (!side.object) return side;
+  if (KPSprite* sprite = dynamic_cast<KPSprite*>(side.object)) {
+    side.tagged = true;
+    side.tag = sprite->kpTag;
+    side.fixtureName = sprite->kpUniqueName;
+    for (const auto& fixture : sprite->kpFixtures) {
+      if (fixture->firstElementIndex <= element && element <= fixture->lastElementIndex) {
+        side.fixtureName = fixture->kpFixtureName;
+        side.fixtureId = fixture->kpFixtureID;
+        break;
+      }
+    }
+    return side;
+  }
+  if (const BoundaryLine* line = boundaryLine(*side.object)) {
+    side.tagged = true;
+    side.tag = line->tag;
+    side.fixtureName = line->uniqueName;
+  }
+  return side;
+}
+
+bool KappelLoader::routeContact(const KPCollisionRoutes& routes, const platform::ContactEvent& contact,
+                                std::string_view phase) const {
+  if (routes.empty()) return false;
+  const ContactSide one = contactSide(contact.object1, contact.element1);
+  const ContactSide two = contactSide(contact.object2, contact.element2);
+  if (!one.tagged || !two.tagged) return false;
+  const auto match = routes.find(one.tag, two.tag);
+  if (!match.callback) return false;
+  const ContactSide& a = match.swapped ? two : one;
+  const ContactSide& b = match.swapped ? one : two;
+  KPCollisionEvent event{&contact, phase, a.object, b.object, a.fixtureName, b.fixtureName, a.fixtureId, b.fixtureId};
+  const KPCollisionCallback callback = *match.callback;  // the callback may cancel its own route
+  callback(event);
+  return true;
+}
+
+void KappelLoader::useKappelCollisionHandling() {
+  platform::PhysicsWorld* world = KPSettings::sharedInstance().physics();
+  if (!world || collisionListener_) return;
+  collisionWorld_ = world;
+  collisionListener_ = world->collision.add([this](const platform::ContactEvent& contact) {
+    if (contact.phase == platform::ContactPhase::began || contact.phase == platform::ContactPhase::ended)
+      routeContact(beginOrEndCollisionMap, contact, platform::contactPhaseName(contact.phase));
+    return false;
+  });
+  preCollisionListener_ = world->preCollision.add([this](const platform::ContactEvent& contact) {
+    routeContact(preCollisionMap, contact, {});
+    return false;
+  });
+  postCollisionListener_ = world->postCollision.add([this](const platform::ContactEvent& contact) {
+    routeContact(postCollisionMap, contact, {});
+    return false;
+  });
+}
+
+void KappelLoader::removeKappelCollisionHandling() {
+  beginOrEndCollisionMap.clear();
+  preCollisionMap.clear();
+  postCollisionMap.clear();
+  if (collisionWorld_ && collisionWorld_ == KPSettings::sharedInstance().physics()) {
+    collisionWorld_->collision.remove(collisionListener_);
+    collisionWorld_->preCollision.remove(preCollisionListener_);
+    collisionWorld_->postCollision.remove(postCollisionListener_);
+  }
+  collisionWorld_ = nullptr;
+  collisionListener_ = preCollisionListener_ = postCollisionListener_ = 0;
+}
+
+void KappelLoader::registerBeginOrEndCollisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {
+  beginOrEndCollisionMap.set(tagA, tagB, std::move(callback));
+}
+
+void KappelLoader::cancelBeginOrEndCollisionCallbackBetweenTags(int tagA, int tagB) {
+  beginOrEndCollisionMap.cancel(tagA, tagB);
+}
+
+void KappelLoader::registerPreCollisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {
+  preCollisionMap.set(tagA, tagB, std::move(callback));
+}
+
+void KappelLoader::cancelPreCollisionCallbackBetweenTags(int tagA, int tagB) { preCollisionMap.cancel(tagA, tagB); }
+
+void KappelLoader::registerPostCollisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {
+  postCollisionMap.set(tagA, tagB, std::move(callback));
+}
+
+void KappelLoader::cancelPostCollisionCallbackBetweenTags(int tagA, int tagB) { postCollisionMap.cancel(tagA, tagB); }
+
+void KappelLoader::registerPreColisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {
+  registerPreCollisionCallbackBetweenTags(tagA, tagB, std::move(callback));
+  platform::console(
+      "registerPreColisionCallbackBetweenTags is DEPRECATED. Please use registerPreCollisionCallbackBetweenTags "
+      "instead");
+}
+
+void KappelLoader::registerPostColisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {
+  registerPostCollisionCallbackBetweenTags(tagA, tagB, std::move(callback));
+  platform::console(
+      "registerPostColisionCallbackBetweenTags is DEPRECATED. Please use registerPostCollisionCallbackBetweenTags "
+      "instead");
+}

@@ -1,0 +1,33 @@
+// node_access: the frame loop and the application-wide events, as the nodes reach them.
+// Nodes run on the engine the loader settings were given; without one (a document read with
+// no platform) they stay still and their events go nowhere.
+#pragma once
+#include <functional>
+
+#include "platform/event.h"
+
+class KPSprite;
+
+namespace platform {
+class Runtime;
+}
+
+namespace node_access {
+
+struct FrameSubscription {
+  platform::Runtime* runtime = nullptr;  // the loop listened to; null when not subscribed
+  platform::ListenerId id = 0;
+  explicit operator bool() const { return runtime != nullptr; }
+};
+
+// The per-frame event; the listener gets the event time in milliseconds. Inert without an engine.
+FrameSubscription subscribeToFrames(std::function<void(double timeMs)> listener);
+// Unsubscribes (only from the loop still current) and clears the subscription.
+void unsubscribeFromFrames(FrameSubscription& subscription);
+
+void sendGlobal(const platform::Event& event);
+// The application-wide event first, then the same event to the sprite's own listeners.
+void sendGlobalThenPerSprite(KPSprite& sprite, const char* global, const char* perSprite,
+                             const platform::EventFields* userInfo = nullptr);
+
+}  // namespace node_access
