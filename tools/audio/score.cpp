@@ -50,6 +50,14 @@ class Parser {
       statement(line);
     }
     if (score_.lengthBeats <= 0) fail("the score needs a length");
+    for (std::size_t i = 0; i < score_.notes.size(); ++i) {
+      if (score_.notes[i].startBeat < score_.lengthBeats) continue;
+      lineNumber_ = noteLines_[i];
+      std::ostringstream message;
+      message << "a note starts at beat " << score_.notes[i].startBeat
+              << ", past the end of the score (length " << score_.lengthBeats << ")";
+      fail(message.str());
+    }
     return std::move(score_);
   }
 
@@ -261,6 +269,7 @@ class Parser {
 
   void addNote(int voice, double start, double beats, double midi, double velocity) {
     score_.notes.push_back({voice, start, beats, midi, std::clamp(velocity, 0.0, 1.0)});
+    noteLines_.push_back(lineNumber_);
   }
 
   // A note "c#4" or a chord symbol "Bbmaj7@2".
@@ -293,6 +302,7 @@ class Parser {
   std::string source_;
   int lineNumber_ = 0;
   Score score_;
+  std::vector<int> noteLines_;  // where each note was written
 };
 
 }  // namespace
