@@ -7,6 +7,11 @@
 #include "loader/kp_reader.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
+#include "loader/nodes/sprite.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/group.h"
+#include "platform/physics.h"
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +100,53 @@ TEST_P(SheetDocument, LoadsCleanlyThroughTheSheetLoader) {
         }
     }
     for (const std::string& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
+}
+
+// The sprites themselves, built the way the game builds its shared sprites: every entry with its
+// image and body, every animation on its first frame's sprite.
+TEST_P(SheetDocument, EverySpriteAndAnimationBuildsWithItsBody) {
+    const std::string name = GetParam();
+    platform::Files files(assets, fs::path(testing::TempDir()) / "content_suite");
+    platform::PhysicsWorld world;
+    platform::Group stage;
+    platform::Engine engine;
+    engine.files = &files;
+    engine.stage = &stage;
+    engine.physics = &world;
+    KPSettings::sharedInstance().setEngine(&engine);
+    KPSettings::sharedInstance().resourceDir = assets;
+    RVDocumentLoader& loader = RVDocumentLoader::sharedInstance();
+    loader.clearInfo();
+    {
+        platform::ConsoleCapture capture;
+        RVSceneNode& scene = loader.sceneNodeForRVDocument(name);
+        for (const auto& [sheet, entry] : scene.sheets) {
+            KPDictionary* sprites = entry->dictForKey("Sheet_Sprites_Info");
+            for (const std::string& sprite : sprites->allKeys()) {
+                SCOPED_TRACE(sheet + "/" + sprite);
+                KPDictionary* physics = sprites->dictForKey(sprite)->dictForKey("PhysicProperties");
+                const bool hasBody = physics && physics->intForKey("Type") != 3;
+                auto built = KPSprite::createSpriteFromRVDocument(sprite, sheet, name);
+                ASSERT_NE(built.sprite, nullptr);
+                EXPECT_EQ(world.bodyExists(built.sprite->body()), hasBody);
+                if (hasBody) {
+                    EXPECT_EQ(built.sprite->kpFixtures.size(), size_t(physics->arrayForKey("RV_ComplexShapes")->count()));
+                }
+                built.sprite->release();
+            }
+        }
+        for (const auto& [animation, entry] : scene.animations) {
+            SCOPED_TRACE(animation);
+            KPDictionary* first = entry->arrayForKey("Frames")->dictAtIndex(1);
+            ASSERT_NE(first, nullptr);
+            auto built = KPSprite::createAnimatedSpriteFromRVDocument(first->stringForKey("spriteframe"), entry->stringForKey("SheetName"), name, animation);
+            ASSERT_NE(built.sprite, nullptr);
+            built.sprite->release();
+        }
+        for (const std::string& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
+    }
+    loader.clearInfo();
+    KPSettings::sharedInstance().setEngine(nullptr);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SheetDocument);
