@@ -114,7 +114,15 @@ bool DisplayObject::containsLocalPoint(Point p) const {
 
 Affine DisplayObject::contentTransform() const {
   Affine transform = localTransform();
-  for (const Group* g = parent_; g; g = g->parent()) transform = g->localTransform() * transform;
+  const DisplayObject* top = this;
+  for (const Group* g = parent_; g; g = g->parent()) {
+    transform = g->localTransform() * transform;
+    top = g;
+  }
+  if (const DisplayObject* owner = top->owner_) {
+    const Point origin = owner->innerOrigin();
+    transform = owner->contentTransform() * Affine::translation(origin.x, origin.y) * transform;
+  }
   return transform;
 }
 

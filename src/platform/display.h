@@ -130,11 +130,15 @@ class DisplayObject {
 
   // Emits the object's geometry in target coordinates (`toTarget` maps local points).
   virtual void draw(DrawList& list, const Affine& toTarget, float alpha) const {}
-  // A group this object owns outside the tree's child lists (a snapshot's contents).
+  // A group this object owns outside the tree's child lists (a snapshot's contents), and
+  // where that group's origin lies in this object's local coordinates.
   virtual Group* innerGroup() const { return nullptr; }
+  virtual Point innerOrigin() const { return {}; }
 
  protected:
   LocalBox anchoredBox(double width, double height) const;
+  // Marks `inner` as this object's inner group, so its contents convert to content points.
+  void adoptInner(DisplayObject& inner) { inner.owner_ = this; }
 
  private:
   friend class Group;
@@ -143,6 +147,7 @@ class DisplayObject {
   Kind kind_;
   ObjectHandle handle_;
   Group* parent_ = nullptr;
+  const DisplayObject* owner_ = nullptr;  // set on inner groups only
   bool removalAnnounced_ = false;
   double x_ = 0, y_ = 0, rotation_ = 0, xScale_ = 1, yScale_ = 1, alpha_ = 1;
   double anchorX_ = 0.5, anchorY_ = 0.5;

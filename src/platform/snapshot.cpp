@@ -8,7 +8,14 @@
 namespace platform {
 
 Snapshot::Snapshot(double width, double height)
-    : DisplayObject(Kind::snapshot), group_(std::make_unique<Group>()), width_(width), height_(height) {}
+    : DisplayObject(Kind::snapshot), group_(std::make_unique<Group>()), width_(width), height_(height) {
+  adoptInner(*group_);
+}
+
+Point Snapshot::innerOrigin() const {
+  const LocalBox box = localBox();
+  return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
 
 Snapshot::~Snapshot() {
   // The contents go while the snapshot is still whole, like a group's children.

@@ -20,6 +20,7 @@ class Snapshot : public DisplayObject {
 
   Group& group() const { return *group_; }
   Group* innerGroup() const override { return group_.get(); }
+  Point innerOrigin() const override;
   void invalidate() { dirty_ = true; }
   bool isInvalid() const { return dirty_; }
   void setFilter(SnapshotFilter filter, int blurRadius = 2);

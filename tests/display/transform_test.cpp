@@ -2,6 +2,7 @@
 
 #include "platform/group.h"
 #include "platform/shapes.h"
+#include "platform/snapshot.h"
 
 using namespace platform;
 
@@ -58,4 +59,17 @@ TEST(Transform, AlphaIsClampedAndHiddenMeansInvisibleOrTransparent) {
   EXPECT_TRUE(r.isShown());
   r.setVisible(false);
   EXPECT_FALSE(r.isShown());
+}
+
+TEST(Transform, SnapshotContentsConvertThroughTheSnapshotFromItsCentre) {
+  Group root;
+  Group& layer = root.add<Group>();
+  layer.setPosition(10, 0);
+  Snapshot& snap = layer.add<Snapshot>(40, 20);
+  snap.setAnchor(0, 0);
+  snap.setPosition(100, 100);
+  Rect& inside = snap.group().add<Rect>(2, 2);
+  inside.setPosition(5, 5);
+  expectNear(inside.localToContent({0, 0}), {135, 115});
+  expectNear(inside.contentToLocal({135, 115}), {0, 0});
 }
