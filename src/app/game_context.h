@@ -9,6 +9,7 @@
 #include "app/device.h"
 #include "app/settings_store.h"
 #include "app/shared_records.h"
+#include "app/stash.h"
 
 namespace platform {
 class Runtime;

@@ -60,6 +60,12 @@ bool SettingsStore::saveSetting(std::string_view key, SettingValue value) {
   return writeSettingsFile(settingsPath_, settingsTable_);
 }
 
+bool SettingsStore::saveSettings(const nlohmann::json& keysAndValues) {
+  for (const auto& [key, value] : keysAndValues.items()) settingsTable_[key] = value;
+  if (settingsPath_.empty()) return true;
+  return writeSettingsFile(settingsPath_, settingsTable_);
+}
+
 double SettingsStore::loadNumber(std::string_view key) const {
   const SettingValue value = loadSetting(key);
   if (value.is_number() && std::isfinite(value.get<double>())) return value.get<double>();

@@ -32,6 +32,8 @@ class SettingsStore {
   SettingValue loadSetting(std::string_view key) const;
   // Puts the value in the table and writes the whole table; false when the write failed.
   bool saveSetting(std::string_view key, SettingValue value);
+  // Several keys with one write (a batch of saves in a row leaves the same file).
+  bool saveSettings(const nlohmann::json& keysAndValues);
 
   double loadNumber(std::string_view key) const;
   bool loadFlag(std::string_view key) const;

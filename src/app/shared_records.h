@@ -112,8 +112,3 @@ struct LevelObjects {
   std::shared_ptr<KappelLoader> levelLoader;
   platform::ObjectHandle levelMainLayer;
 };
-
-// Pending delayed calls, transitions and tweens kept under a name of the caller's choice, so
-// that they can be found and cancelled together.
-template <class Id>
-using Stash = std::map<std::string, Id, std::less<>>;

@@ -21,14 +21,16 @@ int storedLastWorldPlayed(const GameContext& game) {
 }
 
 void seedDebugProgress(GameContext& game) {
+  nlohmann::json seeded = nlohmann::json::object();
   for (int w = 1; w <= 3; ++w) {
     game.world(w).finishedInfoShown = true;
-    game.settings.saveSetting(finishedInfoShownKey(w), true);
+    seeded[finishedInfoShownKey(w)] = true;
   }
   constexpr int kSeededLevelTime = 1271;
   for (int w = 1; w <= kNumberOfWorlds; ++w) {
-    game.settings.saveSetting(highestLevelKey(w), kLevelsPerWorld);
+    seeded[highestLevelKey(w)] = kLevelsPerWorld;
     for (int level = 1; level < kLevelsPerWorld; ++level)
-      game.settings.saveSetting(levelTimeKey(w, level), kSeededLevelTime);
+      seeded[levelTimeKey(w, level)] = kSeededLevelTime;
   }
+  game.settings.saveSettings(seeded);
 }
