@@ -12,10 +12,8 @@ bool isFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, error);
 }
 
-// The face used when a name has no file: ours first, then the system's free sans face.
-const char* const kDefaultFaces[] = {"fonts/default.ttf", "fonts/Arial.ttf"};
-const char* const kSystemFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"};
+// The faces used when a name has no file, in order of preference.
+const char* const kDefaultFaces[] = {"fonts/default.ttf", "fonts/default.otf", "fonts/Arial.ttf"};
 
 }  // namespace
 
@@ -30,6 +28,7 @@ void FontLibrary::closeAll() {
 void FontLibrary::setResourceFolder(std::filesystem::path folder) {
   closeAll();
   files_.clear();
+  reportedNoFace_ = false;
   folder_ = std::move(folder);
 }
 
@@ -44,8 +43,6 @@ std::string FontLibrary::fileFor(const std::string& name) const {
 std::string FontLibrary::defaultFile() const {
   for (const char* face : kDefaultFaces)
     if (isFile(folder_ / face)) return (folder_ / face).string();
-  for (const char* face : kSystemFaces)
-    if (isFile(face)) return face;
   return "";
 }
 
@@ -62,7 +59,12 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
     }
     file = files_.emplace(name, path).first;
   }
-  TTF_Font* font = file->second.empty() ? nullptr : TTF_OpenFont(file->second.c_str(), pixelSize);
+  if (file->second.empty()) {
+    if (!reportedNoFace_) console("No default font face in " + (folder_ / "fonts").string());
+    reportedNoFace_ = true;
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFont(file->second.c_str(), pixelSize);
   if (font) open_.emplace(key, font);
   return font;
 }

@@ -1,6 +1,7 @@
 // text_fonts: fonts by name from the resource folder's "fonts" folder.
 // A name resolves to fonts/NAME.ttf or fonts/NAME.otf. A name without a file falls back to
-// the default face, with one console line per name.
+// the default face (fonts/default.ttf), with one console line per name; without any face
+// texts draw nothing.
 #pragma once
 #include <SDL_ttf.h>
 
@@ -27,6 +28,7 @@ class FontLibrary {
   std::filesystem::path folder_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
   std::map<std::string, std::string> files_;  // name -> file actually used
+  bool reportedNoFace_ = false;
 };
 
 FontLibrary& fonts();

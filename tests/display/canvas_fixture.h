@@ -11,8 +11,12 @@
 #include "platform/group.h"
 #include "platform/image_library.h"
 #include "platform/render_headless.h"
+#include "platform/text_fonts.h"
 
 namespace display_test {
+
+// Texts use the faces of the built resource folder.
+inline void useShippedFonts() { platform::fonts().setResourceFolder(STILLO_ASSETS_DIR); }
 
 // Writes a PNG whose columns are filled with `columns` colours, left to right, in equal bands.
 inline std::string writeBandsPng(const std::string& name, int width, int height, const std::vector<SDL_Color>& columns) {
@@ -36,7 +40,10 @@ struct Canvas {
   platform::HeadlessCanvas canvas{320, 480};
   platform::Group root;
 
-  Canvas() { platform::images().clear(); }
+  Canvas() {
+    platform::images().clear();
+    useShippedFonts();
+  }
   ~Canvas() { platform::images().clear(); }
 
   void draw(platform::Color background = {0, 0, 0, 1}) { canvas.drawFrame(root, background); }

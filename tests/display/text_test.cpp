@@ -13,29 +13,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A resource folder whose fonts/ holds the system's sans face under the given file names.
+const fs::path kShippedFace = fs::path(STILLO_ASSETS_DIR) / "fonts" / "default.ttf";
+
+// A resource folder whose fonts/ holds the shipped default face under the given file names.
 struct FontFolder {
   fs::path root = fs::path(testing::TempDir()) / "text_test_resources";
   explicit FontFolder(std::initializer_list<const char*> names) {
     fs::remove_all(root);
     fs::create_directories(root / "fonts");
-    for (const char* name : names) fs::copy_file(systemFace(), root / "fonts" / name);
+    for (const char* name : names) fs::copy_file(kShippedFace, root / "fonts" / name);
     fonts().setResourceFolder(root);
   }
-  ~FontFolder() { fonts().setResourceFolder({}); }
-  static fs::path systemFace() {
-    for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"})
-      if (fs::exists(f)) return f;
-    return {};
+  ~FontFolder() { display_test::useShippedFonts(); }
+};
+
+class TextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kShippedFace)) << "the resource folder is built with its fonts";
+    display_test::useShippedFonts();
   }
 };
 
 }  // namespace
 
-TEST(Text, FontsAreFoundByNameAsTtfOrOtfWithOneLineForAMissingName) {
-  if (FontFolder::systemFace().empty()) GTEST_SKIP() << "no sans face installed";
-  FontFolder folder{"Plain.ttf", "Open.otf"};
+TEST_F(TextTest, FontsAreFoundByNameAsTtfOrOtfWithOneLineForAMissingName) {
+  FontFolder folder{"Plain.ttf", "Open.otf", "default.ttf"};
   ConsoleCapture console;
   for (const char* name : {"Plain", "Open"}) {
     EXPECT_NE(fonts().fileFor(name), "") << name;
@@ -47,9 +50,19 @@ TEST(Text, FontsAreFoundByNameAsTtfOrOtfWithOneLineForAMissingName) {
   EXPECT_EQ(console.lines(), std::vector<std::string>{"Font Missing not found, using the default face"});
 }
 
-TEST(Text, AWrappedTextIsAsWideAsItsWrapWidthAndGrowsDownwards) {
-  Text line("one two three four five six", "sans", 16);
-  Text block("one two three four five six", "sans", 16, 100);
+TEST_F(TextTest, WithoutAnyFaceATextSaysSoOnceAndDrawsNothing) {
+  FontFolder empty{};
+  ConsoleCapture console;
+  platform::Text a("abc", "Missing", 12), b("def", "Other", 12);
+  EXPECT_DOUBLE_EQ(a.width(), 0);
+  EXPECT_DOUBLE_EQ(b.width(), 0);
+  EXPECT_EQ(console.lines().size(), 3u);  // a line for each name, one for the missing face
+  EXPECT_TRUE(console.contains("No default font face in " + (empty.root / "fonts").string()));
+}
+
+TEST_F(TextTest, AWrappedTextIsAsWideAsItsWrapWidthAndGrowsDownwards) {
+  platform::Text line("one two three four five six", "default", 16);
+  platform::Text block("one two three four five six", "default", 16, 100);
   ASSERT_GT(line.width(), 100);
   EXPECT_DOUBLE_EQ(block.width(), 100);
   EXPECT_GT(block.height(), 2.5 * line.height());
@@ -59,12 +72,12 @@ TEST(Text, AWrappedTextIsAsWideAsItsWrapWidthAndGrowsDownwards) {
   EXPECT_DOUBLE_EQ(block.width(), 0);
 }
 
-TEST(Text, TheAnchorPlacesTheMeasuredBox) {
+TEST_F(TextTest, TheAnchorPlacesTheMeasuredBox) {
   struct Case {
     double ax, ay;
   };
   for (const Case& c : {Case{0, 0}, Case{0.5, 0.5}, Case{1, 0.5}, Case{1, 1}}) {
-    Text t("Score", "sans", 20);
+    platform::Text t("Score", "default", 20);
     t.setAnchor(c.ax, c.ay);
     const LocalBox box = t.localBox();
     EXPECT_NEAR(box.left, -c.ax * t.width(), 1e-9);
@@ -73,7 +86,7 @@ TEST(Text, TheAnchorPlacesTheMeasuredBox) {
   }
 }
 
-TEST(Text, WrappedLinesAlignInsideTheBlock) {
+TEST_F(TextTest, WrappedLinesAlignInsideTheBlock) {
   struct Case {
     TextAlign align;
     int expectLitFrom, expectLitTo;  // a short last line lands near this column range
@@ -81,7 +94,7 @@ TEST(Text, WrappedLinesAlignInsideTheBlock) {
   const Case cases[] = {{TextAlign::left, 100, 130}, {TextAlign::center, 135, 165}, {TextAlign::right, 170, 200}};
   for (const Case& c : cases) {
     display_test::Canvas canvas;
-    Text& t = canvas.root.add<Text>("WWWWWWW i", "sans", 16, 100);
+    platform::Text& t = canvas.root.add<platform::Text>("WWWWWWW i", "default", 16, 100);
     t.setAlign(c.align);
     t.setAnchor(0, 0);
     t.setPosition(100, 100);
