@@ -1,6 +1,8 @@
 // Every sprite-sheet document and every level document the build made is loaded through the
 // game's own reader and loaders, and must load without a single console line and refer only to
 // files, sheets and sprites that exist. Works on whatever content there is and grows with it.
+#include "content_scene.h"
+#include "loader/kappel_loader.h"
 #include "loader/kappel_settings.h"
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
@@ -8,10 +10,6 @@
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "loader/nodes/sprite.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/physics.h"
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path assets = STILLO_ASSETS_DIR;
+const fs::path& assets = shippedAssets;
 
 std::vector<std::string> documentsWithExtension(const fs::path& folder, const std::string& extension) {
     std::vector<std::string> names;
@@ -62,15 +60,13 @@ void expectImageWithVariant(const std::string& image, const std::string& owner) 
     EXPECT_TRUE(fs::exists(variant)) << owner << " has no @2x variant of " << image;
 }
 
-class SheetDocument : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override { KPSettings::sharedInstance().resourceDir = assets; }
-};
+class SheetDocument : public ::testing::TestWithParam<std::string> {};
 
 // Through the game's sheet loader: every sheet cut into frames that lie inside its image, every
 // sprite found, every animation frame showing a sprite of its own sheet, and not one console line.
 TEST_P(SheetDocument, LoadsCleanlyThroughTheSheetLoader) {
     const std::string name = GetParam();
+    ContentScene content;
     RVDocumentLoader& loader = RVDocumentLoader::sharedInstance();
     platform::ConsoleCapture capture;
     RVSceneNode& scene = loader.sceneNodeForRVDocument(name);
@@ -106,17 +102,8 @@ TEST_P(SheetDocument, LoadsCleanlyThroughTheSheetLoader) {
 // image and body, every animation on its first frame's sprite.
 TEST_P(SheetDocument, EverySpriteAndAnimationBuildsWithItsBody) {
     const std::string name = GetParam();
-    platform::Files files(assets, fs::path(testing::TempDir()) / "content_suite");
-    platform::PhysicsWorld world;
-    platform::Group stage;
-    platform::Engine engine;
-    engine.files = &files;
-    engine.stage = &stage;
-    engine.physics = &world;
-    KPSettings::sharedInstance().setEngine(&engine);
-    KPSettings::sharedInstance().resourceDir = assets;
+    ContentScene content;
     RVDocumentLoader& loader = RVDocumentLoader::sharedInstance();
-    loader.clearInfo();
     {
         platform::ConsoleCapture capture;
         RVSceneNode& scene = loader.sceneNodeForRVDocument(name);
@@ -128,7 +115,7 @@ TEST_P(SheetDocument, EverySpriteAndAnimationBuildsWithItsBody) {
                 const bool hasBody = physics && physics->intForKey("Type") != 3;
                 auto built = KPSprite::createSpriteFromRVDocument(sprite, sheet, name);
                 ASSERT_NE(built.sprite, nullptr);
-                EXPECT_EQ(world.bodyExists(built.sprite->body()), hasBody);
+                EXPECT_EQ(content.world.bodyExists(built.sprite->body()), hasBody);
                 if (hasBody) {
                     EXPECT_EQ(built.sprite->kpFixtures.size(), size_t(physics->arrayForKey("RV_ComplexShapes")->count()));
                 }
@@ -145,8 +132,6 @@ TEST_P(SheetDocument, EverySpriteAndAnimationBuildsWithItsBody) {
         }
         for (const std::string& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
     }
-    loader.clearInfo();
-    KPSettings::sharedInstance().setEngine(nullptr);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SheetDocument);
@@ -188,6 +173,23 @@ TEST_P(LevelDocument, ReadsCleanlyAndDrawsOnlyOnSpritesThatExist) {
     };
     walk(nodes->dictAtIndex(1)->arrayForKey("Children"));
     EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+}
+
+// Through the game's level loader: found, accepted, built with every node, joint, parallax and
+// path, run for a second of frames and released, without one console line.
+TEST_P(LevelDocument, LoadsRunsAndReleasesThroughTheLevelLoader) {
+    const std::string name = GetParam();
+    ContentScene scene;
+    platform::ConsoleCapture capture;
+    auto loader = KappelLoader::initWithContentOfFile(name);
+    ASSERT_TRUE(loader->isLoaded()) << name;
+    loader->instantiateSprites();
+    loader->removeBackgroundColor();
+    EXPECT_NE(loader->layerWithUniqueName("MAIN_LAYER"), nullptr);
+    EXPECT_FALSE(loader->allSprites().empty());
+    scene.runFrames(60);
+    loader->release();
+    for (const std::string& line : capture.lines()) ADD_FAILURE() << name << ": " << line;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelDocument);

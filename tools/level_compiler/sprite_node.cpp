@@ -36,6 +36,7 @@ Plist animationProperties(const pugi::xml_node& element, const Plist& animation)
     properties.set("AnimSpeed", Plist::real(number(element, "data-anim-speed", numberIn(animation, "DelayPerUnit", 0.1))));
     const Plist* atStart = animation.find("StartAtLaunch");
     properties.set("AnimAtStart", Plist::boolean(flag(element, "data-anim-at-start", atStart && atStart->text() == "true")));
+    properties.set("OtherAnimations", Plist::array());
     return properties;
 }
 

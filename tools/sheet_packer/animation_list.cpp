@@ -76,6 +76,8 @@ Plist animationEntry(const pugi::xml_node& animation, const std::map<std::string
     }
     if (list.items().empty()) throw SourceError("the animation " + name + " has no frames");
     entry.set("Frames", std::move(list));
+    // The animated sprite builder reads this list for every animation it is given.
+    entry.set("OtherAnimations", Plist::array());
     return entry;
 }
 

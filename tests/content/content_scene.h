@@ -1,0 +1,62 @@
+// A headless engine over the built resource folder, wired into the shared loader settings the
+// way the game wires it, for loading shipped documents.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "loader/kappel_settings.h"
+#include "loader/kp_settings.h"
+#include "loader/nodes/rv_document_loader.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/group.h"
+#include "platform/physics.h"
+#include "platform/runtime.h"
+
+inline const std::filesystem::path shippedAssets = STILLO_ASSETS_DIR;
+
+class ContentScene {
+ public:
+  ContentScene() : files_(shippedAssets, std::filesystem::path(testing::TempDir()) / "content_suite") {
+    engine_.runtime = &runtime;
+    engine_.files = &files_;
+    engine_.stage = &stage;
+    engine_.physics = &world;
+    world.setPoseSink([](platform::ObjectHandle object, const platform::BodyPose& pose) {
+      if (platform::DisplayObject* o = platform::resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
+    });
+    runtime.physicsStep.add([this](const platform::FrameEvent&) {
+      world.step();
+      return false;
+    });
+    KPSettings& settings = KPSettings::sharedInstance();
+    settings.allKPMainLayers.clear();
+    settings.batchNodesSizes.clear();
+    settings.appSettings = gameKappelSettings();
+    settings.setEngine(&engine_);
+    settings.resourceDir = shippedAssets;
+    RVDocumentLoader::sharedInstance().clearInfo();
+  }
+  ~ContentScene() {
+    stage.removeAll();
+    KPSettings::sharedInstance().allKPMainLayers.clear();
+    KPSettings::sharedInstance().setEngine(nullptr);
+    RVDocumentLoader::sharedInstance().clearInfo();
+  }
+  ContentScene(const ContentScene&) = delete;
+  ContentScene& operator=(const ContentScene&) = delete;
+
+  void runFrames(int count) {
+    for (int i = 0; i < count; ++i) runtime.stepLogic();
+  }
+
+  platform::Runtime runtime;
+  platform::PhysicsWorld world;
+  platform::Group stage;
+
+ private:
+  platform::Files files_;
+  platform::Engine engine_;
+};
