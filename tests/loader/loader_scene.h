@@ -117,8 +117,9 @@ inline std::string levelDocument(std::vector<PV> mainChildren, std::vector<PV> j
 class LoaderScene {
  public:
   LoaderScene()
-      : folder_(std::filesystem::path(testing::TempDir()) / "loader_suite"),
+      : folder_(std::filesystem::path(testing::TempDir()) / ("loader_suite_" + std::to_string(sceneCount()++))),
         files_(std::filesystem::path(STILLO_TEST_DIR) / "loader" / "fixtures", folder_ / "documents") {
+    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "levels");
     engine_.runtime = &runtime;
     engine_.files = &files_;
@@ -144,6 +145,8 @@ class LoaderScene {
     KPSettings::sharedInstance().allKPMainLayers.clear();
     KPSettings::sharedInstance().setEngine(nullptr);
     RVDocumentLoader::sharedInstance().clearInfo();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
 
   // Writes the document into the levels folder of a storage folder and loads it from there.
@@ -167,6 +170,10 @@ class LoaderScene {
   std::vector<std::unique_ptr<KappelLoader>> loaders;
 
  private:
+  static int& sceneCount() {
+    static int count = 0;
+    return count;
+  }
   std::filesystem::path folder_;
   platform::Files files_;
   platform::Engine engine_;
