@@ -17,6 +17,14 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   return SDL_BLENDMODE_BLEND;
 }
 
+SDL_BlendMode premultipliedBlend(BlendMode mode) {
+  if (mode == BlendMode::add)
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
 SDL_FPoint toPoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 }  // namespace
@@ -39,17 +47,34 @@ SDL_Color DrawList::toSdl(Color c, float alpha) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-void DrawList::use(SDL_Texture* texture, BlendMode blend) {
-  if (texture == texture_ && blend == blend_) return;
+void DrawList::use(SDL_Texture* texture, BlendMode blend, bool premultiplied) {
+  if (texture == texture_ && blend == blend_ && premultiplied == premultiplied_) return;
   flush();
   texture_ = texture;
   blend_ = blend;
+  premultiplied_ = premultiplied;
+}
+
+bool DrawList::premultipliedBlending() const {
+  // Asked of a scratch texture once per renderer; the software renderer says no.
+  static RendererSerial asked = 0;
+  static bool answer = false;
+  if (asked != serial_) {
+    asked = serial_;
+    answer = false;
+    if (SDL_Texture* probe = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+      answer = SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::normal)) == 0 &&
+               SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::add)) == 0;
+      SDL_DestroyTexture(probe);
+    }
+  }
+  return answer;
 }
 
 void DrawList::flush() {
   if (indices_.empty()) return;
   if (texture_) {
-    SDL_SetTextureBlendMode(texture_, sdlBlend(blend_));
+    SDL_SetTextureBlendMode(texture_, premultiplied_ ? premultipliedBlend(blend_) : sdlBlend(blend_));
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend_));
   }
@@ -65,6 +90,20 @@ void DrawList::quad(SDL_Texture* texture, BlendMode blend, const Affine& t, cons
   use(texture, blend);
   const SDL_Color c = toSdl(color, alpha);
   if (c.a == 0 && blend != BlendMode::multiply) return;
+  push(t, box, uv, c);
+}
+
+void DrawList::premultipliedQuad(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box,
+                                 Color color, float alpha) {
+  use(texture, blend, true);
+  // Fading a premultiplied picture scales its colours as much as its alpha.
+  const float a = std::clamp(color.a * alpha, 0.0f, 1.0f);
+  const SDL_Color c = toSdl({color.r * a, color.g * a, color.b * a, 1}, a);
+  if (c.a == 0) return;
+  push(t, box, TexRect{}, c);
+}
+
+void DrawList::push(const Affine& t, const LocalBox& box, const TexRect& uv, SDL_Color c) {
   const int base = static_cast<int>(vertices_.size());
   vertices_.push_back({toPoint(t.apply({box.left, box.top})), c, {uv.u0, uv.v0}});
   vertices_.push_back({toPoint(t.apply({box.right, box.top})), c, {uv.u1, uv.v0}});

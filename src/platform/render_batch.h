@@ -38,6 +38,12 @@ class DrawList {
   // The box of a local rectangle mapped by `toTarget`, coloured and alpha-faded.
   void quad(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box,
             const TexRect& uv, Color color, float alpha);
+  // The same for a texture whose colours are already multiplied by its alpha (an off-screen
+  // target); only where premultipliedBlending() holds.
+  void premultipliedQuad(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box,
+                         Color color, float alpha);
+  // Whether the renderer blends premultiplied textures (normal and additive modes).
+  bool premultipliedBlending() const;
   // An untextured convex polygon given as a fan around its first point.
   void fan(BlendMode blend, const Affine& toTarget, const Point* points, int count, Color color, float alpha);
   // A thick line segment as an untextured quad.
@@ -46,7 +52,8 @@ class DrawList {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  void use(SDL_Texture* texture, BlendMode blend);
+  void use(SDL_Texture* texture, BlendMode blend, bool premultiplied = false);
+  void push(const Affine& t, const LocalBox& box, const TexRect& uv, SDL_Color c);
   static SDL_Color toSdl(Color color, float alpha);
 
   Renderer* renderer_ = nullptr;
@@ -55,6 +62,7 @@ class DrawList {
   double pixelsPerPoint_ = 1;
   SDL_Texture* texture_ = nullptr;
   BlendMode blend_ = BlendMode::normal;
+  bool premultiplied_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int drawCalls_ = 0;

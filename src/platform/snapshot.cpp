@@ -43,7 +43,7 @@ void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
   }
   const Affine place{pixelsPerPoint, 0, 0, pixelsPerPoint, w / 2.0, h / 2.0};
   list.renderer().drawInto(target, *group_, place, pixelsPerPoint, clear_);
-  if (filter_ == SnapshotFilter::none) return;
+  if (filter_ == SnapshotFilter::none && drawsPremultiplied(list)) return;
 
   const int pitch = w * 4;
   pixels_.resize(static_cast<std::size_t>(pitch) * h);
@@ -62,6 +62,12 @@ void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
   if (out) SDL_UpdateTexture(out, nullptr, pixels_.data(), pitch);
 }
 
+// The target holds premultiplied colours. Renderers that blend those draw it directly; on the
+// others it goes through the same read-back as the filters and is drawn straight.
+bool Snapshot::drawsPremultiplied(const DrawList& list) const {
+  return blendMode() != BlendMode::multiply && list.premultipliedBlending();
+}
+
 void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
   const double scale = std::max(0.25, std::ceil(std::sqrt(std::abs(toTarget.determinant())) * 4) / 4);
   if (dirty_ || scale != scale_ || !target_.get(list.serial())) {
@@ -69,9 +75,14 @@ void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
     dirty_ = false;
     scale_ = scale;
   }
-  SDL_Texture* texture = filter_ == SnapshotFilter::none ? target_.get(list.serial()) : filtered_.get(list.serial());
+  const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
+  SDL_Texture* texture = direct ? target_.get(list.serial()) : filtered_.get(list.serial());
   if (!texture) return;
-  list.quad(texture, blendMode(), toTarget, localBox(), TexRect{}, fillColor(), alpha);
+  if (direct) {
+    list.premultipliedQuad(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
+  } else {
+    list.quad(texture, blendMode(), toTarget, localBox(), TexRect{}, fillColor(), alpha);
+  }
 }
 
 }  // namespace platform

@@ -32,6 +32,7 @@ class Snapshot : public DisplayObject {
 
  private:
   void redraw(DrawList& list, double pixelsPerPoint) const;
+  bool drawsPremultiplied(const DrawList& list) const;
 
   std::unique_ptr<Group> group_;
   double width_, height_;

@@ -164,3 +164,23 @@ TEST(RenderPixels, AnEdgeFilteredSnapshotKeepsOnlyOutlines) {
   expectColor(c.at(130, 240), 0, 0, 0);
   expectColor(c.at(179, 250), 255, 255, 255);
 }
+
+TEST(RenderPixels, SemiTransparentSnapshotContentsBlendOnceNotTwice) {
+  struct Case {
+    BlendMode blend;
+    int r, g, b;  // over a 0.4 grey background
+  };
+  const Case cases[] = {{BlendMode::normal, 102, 51, 153}, {BlendMode::add, 153, 102, 204}};
+  for (const Case& k : cases) {
+    Canvas c;
+    Rect& background = c.root.add<Rect>(320, 480);
+    background.setAnchor(0, 0);
+    background.setFillColor({0.4f, 0.4f, 0.4f, 1});
+    Snapshot& snap = c.root.add<Snapshot>(60, 60);
+    snap.setPosition(100, 100);
+    snap.setBlendMode(k.blend);
+    snap.group().add<Rect>(20, 20).setFillColor({0.4f, 0, 0.8f, 0.5f});
+    c.draw();
+    expectColor(c.at(100, 100), k.r, k.g, k.b);
+  }
+}
