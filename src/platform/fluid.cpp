@@ -11,8 +11,9 @@
 //      After each pass particles are swept from their old positions against the fixtures (a
 //      ray cast, so nothing tunnels through thin walls) and pushed out to one radius; a
 //      dynamic body receives the momentum of every push it caused, so light bodies float;
-//   4. velocities from the displacement, except that a correction adds at most a tenth of a
-//      radius per step of speed: a hard impact must not turn its overlap into a splash.
+//   4. velocities from the displacement, except that the liquid's own corrections add at
+//      most a tenth of a radius per step of speed (a hard impact must not become a splash),
+//      and a wall's push only stops the motion into it and brakes the motion along it.
 // Pair sums run in pair order and pairs in cell order (Jacobi, no data races, deterministic).
 // The sort keeps the particle arrays in cell order, so neighbours are close in memory.
 #include "platform/fluid.h"
@@ -35,6 +36,7 @@ constexpr float kNearStiffness = 0.02f; // near pressure, in supports per unit n
 constexpr float kMaxTension = 0.25f;    // how far below rest density tensile cohesion grows
 constexpr float kViscosity = 0.10f;     // share of a pair's approach removed each step
 constexpr float kViscousViscosity = 0.60f;
+constexpr float kWallFriction = 0.2f;   // share of the speed along a wall lost on touching it
 constexpr float kMaxCorrection = 0.1f;  // radii per step of speed a correction may add
 constexpr int kMaxParticles = 200000;
 
@@ -291,21 +293,31 @@ void ParticleSystem::step(float dt) {
   sortIntoCells();
   findPairs();
   gatherFixtures();
+  pushed_.assign(n, b2Vec2_zero);
   relax<true>();
   limitDisplacement();
   projectOutOfFixtures(dt);
   relax<false>();
   limitDisplacement();
   projectOutOfFixtures(dt);
-  // The corrections become velocity too, but only up to a limit: a hard impact would
-  // otherwise turn its whole overlap into speed and the liquid would boil.
+  // Corrections become velocity too, within limits. The liquid's own add at most a tenth of a
+  // radius per step of speed: a hard impact must not become a splash. A wall's push takes
+  // away the speed into the wall, up to the push, and adds none: walls do not bounce.
   const float inverseDt = 1.0f / dt;
   const float maxCorrection = kMaxCorrection * radius_ / dt;
   for (size_t i = 0; i < n; ++i) {
-    b2Vec2 correction = inverseDt * (position_[i] - oldPosition_[i]) - velocity_[i];
-    const float c2 = correction.LengthSquared();
-    if (c2 > maxCorrection * maxCorrection) correction *= maxCorrection / std::sqrt(c2);
-    velocity_[i] += correction;
+    const b2Vec2 wall = inverseDt * pushed_[i];
+    b2Vec2 own = inverseDt * (position_[i] - oldPosition_[i]) - velocity_[i] - wall;
+    const float c2 = own.LengthSquared();
+    if (c2 > maxCorrection * maxCorrection) own *= maxCorrection / std::sqrt(c2);
+    b2Vec2 v = velocity_[i] + own;
+    const float wallSpeed = wall.Length();
+    if (wallSpeed > 0) {
+      const b2Vec2 normal = (1.0f / wallSpeed) * wall;
+      v += std::min(wallSpeed, std::max(-b2Dot(v, normal), 0.0f)) * normal;
+      v -= kWallFriction * (v - b2Dot(v, normal) * normal);  // liquid clings to what it wets
+    }
+    velocity_[i] = v;
   }
 }
 
@@ -555,6 +567,7 @@ void ParticleSystem::projectOutOfFixtures(float dt) {
         }
         if (p == before) continue;
         position_[i] = p;
+        pushed_[i] += p - before;
         if (dynamic) body->ApplyLinearImpulse(-impulsePerMetre * (p - before), p, true);
       }
     }

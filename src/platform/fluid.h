@@ -127,6 +127,7 @@ class ParticleSystem {
   std::vector<Sums> sums_;
   std::vector<b2Vec2> lambda_;       // x: density multiplier, y: near pressure
   std::vector<float> denominator_;   // of the multiplier, from the first pass
+  std::vector<b2Vec2> pushed_;       // by fixtures this step
   struct Pair {
     std::uint32_t a, b;
     float w;       // 1 - distance / support

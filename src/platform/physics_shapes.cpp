@@ -162,7 +162,7 @@ IndexPolygon hull(const Outline& v) {
 
 std::vector<ConvexPiece> convexPieces(std::span<const float> points) {
   Outline outline = cleaned(points);
-  if (outline.size() < 3 || std::fabs(signedArea(outline)) < kMinArea) return {};
+  if (outline.size() < 3) return {};
   if (signedArea(outline) < 0) std::reverse(outline.begin(), outline.end());
 
   IndexPolygon whole(outline.size());
@@ -171,13 +171,11 @@ std::vector<ConvexPiece> convexPieces(std::span<const float> points) {
   if (isConvex(outline, whole)) {
     polygons = fans(outline.size());
   } else {
-    polygons = triangulate(outline);
-    if (polygons.empty()) {
-      IndexPolygon wrapped = hull(outline);
-      polygons = {};
-      Outline hullOutline;
-      for (int k : wrapped) hullOutline.push_back(outline[k]);
-      outline = hullOutline;
+    if (signedArea(outline) >= kMinArea) polygons = triangulate(outline);
+    if (polygons.empty()) {  // crosses itself: take the outline Box2D itself would, its hull
+      Outline wrapped;
+      for (int k : hull(outline)) wrapped.push_back(outline[k]);
+      outline = std::move(wrapped);
       polygons = fans(outline.size());
     } else {
       mergeConvex(outline, polygons);
@@ -186,10 +184,10 @@ std::vector<ConvexPiece> convexPieces(std::span<const float> points) {
 
   std::vector<ConvexPiece> pieces;
   for (const IndexPolygon& polygon : polygons) {
-    ConvexPiece piece;
     Outline corners;
     for (int k : polygon) corners.push_back(outline[k]);
     if (corners.size() < 3 || signedArea(corners) < kMinArea) continue;  // a sliver of the cut
+    ConvexPiece piece;
     piece.count = static_cast<int>(corners.size());
     std::copy(corners.begin(), corners.end(), piece.vertices);
     pieces.push_back(piece);
