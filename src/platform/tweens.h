@@ -28,6 +28,7 @@ namespace platform {
 using TweenId = std::uint64_t;  // 0 is never a tween
 
 // The end values (for `from`: the start values); properties left empty are not animated.
+// Written as {.x = 10, .alpha = 0}: designated fields go in the order declared here.
 struct TweenValues {
   std::optional<double> x, y, rotation, alpha, xScale, yScale, value;
 };

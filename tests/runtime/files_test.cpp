@@ -61,6 +61,19 @@ TEST(Files, DocumentsFolderFollowsXdgDataHome) {
   }
 }
 
+TEST(Files, ResourcesComeFromTheBuildsAssetsOrTheInstalledShareFolder) {
+  // Test executables live in the build's bin folder, like the game.
+  const fs::path bin(STILLO_BIN_DIR);
+  const fs::path expected = fs::is_directory(bin / ".." / "assets")
+                                ? (bin / ".." / "assets").lexically_normal()
+                                : (bin / ".." / "share" / "stillo2").lexically_normal();
+  EXPECT_EQ(fs::weakly_canonical(platform::Files::standardResourceFolder()),
+            fs::weakly_canonical(expected));
+  const platform::Files files("res", "docs");
+  EXPECT_EQ(files.resourcePath("images/a.png"), fs::path("res/images/a.png"));
+  EXPECT_EQ(files.documentPath("settings.json"), fs::path("docs/settings.json"));
+}
+
 TEST_F(Folder, ReplacingAFileCreatesItsFolderAndLeavesNoTemporaryBehind) {
   const fs::path file = root_ / "new" / "folder" / "settings.json";
   std::string error;
