@@ -7,9 +7,16 @@
 namespace platform {
 namespace {
 
-std::vector<AnimatedSprite*>& playingSprites() {
-  static std::vector<AnimatedSprite*> sprites;
-  return sprites;
+// Playing sprites; while they advance, a sprite that stops leaves a null entry behind,
+// swept out after the walk.
+struct PlayingList {
+  std::vector<AnimatedSprite*> sprites;
+  bool walking = false;
+};
+
+PlayingList& playing() {
+  static PlayingList list;
+  return list;
 }
 
 std::vector<SpriteSequence> withDefault(std::vector<SpriteSequence> sequences, const ImageSheet* sheet) {
@@ -62,14 +69,19 @@ double AnimatedSprite::frameDuration(int n) const {
 void AnimatedSprite::play() {
   if (playing_) return;
   playing_ = true;
-  playingSprites().push_back(this);
+  playing().sprites.push_back(this);
 }
 
 void AnimatedSprite::pause() {
   if (!playing_) return;
   playing_ = false;
-  auto& list = playingSprites();
-  list.erase(std::find(list.begin(), list.end(), this));
+  PlayingList& list = playing();
+  auto it = std::find(list.sprites.begin(), list.sprites.end(), this);
+  if (list.walking) {
+    *it = nullptr;
+  } else {
+    list.sprites.erase(it);
+  }
 }
 
 void AnimatedSprite::advance(double ms) {
@@ -96,13 +108,14 @@ void AnimatedSprite::advance(double ms) {
 }
 
 void advanceAnimatedSprites(double ms) {
-  // A sprite may stop (and leave the list) while it advances; walk a copy.
-  static std::vector<AnimatedSprite*> snapshot;
-  snapshot = playingSprites();
-  for (AnimatedSprite* sprite : snapshot) {
-    auto& list = playingSprites();
-    if (std::find(list.begin(), list.end(), sprite) != list.end()) sprite->advance(ms);
-  }
+  PlayingList& list = playing();
+  if (list.walking) return;
+  list.walking = true;
+  const std::size_t count = list.sprites.size();  // sprites started now wait for the next frame
+  for (std::size_t i = 0; i < count; ++i)
+    if (AnimatedSprite* sprite = list.sprites[i]) sprite->advance(ms);
+  list.walking = false;
+  std::erase(list.sprites, nullptr);
 }
 
 }  // namespace platform

@@ -56,14 +56,17 @@ void Input::touch(TouchPhase phase, double x, double y, std::int64_t id, double 
     event.target = focused->handle();
     handled = focused->dispatchTouch(event);
   } else {
-    hitTest(*root_, {x, y}, hits_);
-    const std::vector<ObjectHandle> hits = hits_;  // listeners may start another touch
+    // A listener may inject another touch; it gets a list of its own.
+    if (hits_.size() <= depth_) hits_.resize(depth_ + 1);
+    std::vector<ObjectHandle>& hits = hits_[depth_++];
+    hitTest(*root_, {x, y}, hits);
     for (ObjectHandle h : hits) {
       DisplayObject* object = resolve(h);
       if (!object) continue;
       event.target = h;
       if ((handled = object->dispatchTouch(event))) break;
     }
+    --depth_;
   }
   if (!handled) {
     event.target = {};

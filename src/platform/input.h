@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,7 +55,8 @@ class Input {
   Group* root_;
   std::unordered_map<std::int64_t, Finger> fingers_;
   std::unordered_map<std::int64_t, ObjectHandle> focus_;
-  std::vector<ObjectHandle> hits_;
+  std::deque<std::vector<ObjectHandle>> hits_;  // one list per nesting level; deque keeps them in place
+  std::size_t depth_ = 0;
   Signal<TouchEvent> touches_;
   Signal<KeyEvent> keys_;
   Signal<SystemEvent> system_;

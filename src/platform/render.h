@@ -40,6 +40,11 @@ class Renderer {
                 double pixelsPerPoint, Color background);
 
   int drawCallsLastFrame() const { return drawCalls_; }
+  // Whether premultiplied textures can be blended directly (the software renderer cannot).
+  bool blendsPremultiplied() {
+    if (premultiplied_ < 0) premultiplied_ = probePremultipliedBlending(sdl_) ? 1 : 0;
+    return premultiplied_ == 1;
+  }
 
  private:
   void drawTree(const DisplayObject& root, const Affine& toTarget, double pixelsPerPoint);
@@ -49,6 +54,7 @@ class Renderer {
   DrawList lists_[4];  // one per nesting level of off-screen drawing
   int depth_ = 0;
   int drawCalls_ = 0;
+  int premultiplied_ = -1;  // not asked yet
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/image_library.h"
+#include "platform/render.h"
 
 namespace platform {
 namespace {
@@ -55,21 +56,16 @@ void DrawList::use(SDL_Texture* texture, BlendMode blend, bool premultiplied) {
   premultiplied_ = premultiplied;
 }
 
-bool DrawList::premultipliedBlending() const {
-  // Asked of a scratch texture once per renderer; the software renderer says no.
-  static RendererSerial asked = 0;
-  static bool answer = false;
-  if (asked != serial_) {
-    asked = serial_;
-    answer = false;
-    if (SDL_Texture* probe = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
-      answer = SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::normal)) == 0 &&
-               SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::add)) == 0;
-      SDL_DestroyTexture(probe);
-    }
-  }
-  return answer;
+bool probePremultipliedBlending(SDL_Renderer* sdl) {
+  SDL_Texture* probe = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) return false;
+  const bool supported = SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::normal)) == 0 &&
+                         SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::add)) == 0;
+  SDL_DestroyTexture(probe);
+  return supported;
 }
+
+bool DrawList::premultipliedBlending() const { return renderer_->blendsPremultiplied(); }
 
 void DrawList::flush() {
   if (indices_.empty()) return;

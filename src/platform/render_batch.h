@@ -20,6 +20,9 @@ struct TexRect {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
+// Whether an SDL renderer takes the custom blend modes premultiplied textures need.
+bool probePremultipliedBlending(SDL_Renderer* sdl);
+
 class DrawList {
  public:
   DrawList() = default;

@@ -186,3 +186,15 @@ TEST(Touch, MinimiseAndRestoreAreSuspendAndResumeOnce) {
                                                   SystemEventType::applicationResume}))
       << "a restore from maximised is no resume";
 }
+
+TEST(Touch, AListenerMayInjectAnotherTouchWhileOneIsDelivered) {
+  TouchStage s;
+  s.square(s.root, "below", 10, 10, 10, false);
+  Rect& top = s.square(s.root, "top", 10, 10, 10, false);
+  top.addTouchListener([&](const TouchEvent& e) {
+    if (e.id == 0) s.input.touch(TouchPhase::began, 10, 10, 1);  // a second finger, nested
+    return false;
+  });
+  s.input.touch(TouchPhase::began, 10, 10, 0);
+  EXPECT_EQ(s.log, (Log{"top:began", "top:began", "below:began", "below:began"}));
+}
