@@ -198,3 +198,33 @@ TEST(Touch, AListenerMayInjectAnotherTouchWhileOneIsDelivered) {
   s.input.touch(TouchPhase::began, 10, 10, 0);
   EXPECT_EQ(s.log, (Log{"top:began", "top:began", "below:began", "below:began"}));
 }
+
+TEST(Touch, WindowCoordinatesMapToContentPointsForMiceAndFingers) {
+  TouchStage s;
+  std::vector<TouchEvent> seen;
+  s.input.touches().add([&](const TouchEvent& e) { return seen.push_back(e), true; });
+  // 1080 x 1920 pixels (a 540 x 960 high-DPI window): scale 4, 25 points cropped on each side.
+  const Viewport v = Viewport::zoomEven(1080, 1920);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 270;  // window units: pixel 540, the middle
+  e.button.y = 0;
+  s.input.handleSdlEvent(e, v, 2, 0);
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0;
+  e.tfinger.y = 1;
+  s.input.handleSdlEvent(e, v, 2, 0);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch is not a second finger
+  s.input.handleSdlEvent(e, v, 2, 0);
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(seen[0].x, 160);
+  EXPECT_DOUBLE_EQ(seen[0].y, 0);
+  EXPECT_EQ(seen[0].id, 0);
+  EXPECT_DOUBLE_EQ(seen[1].x, 25);
+  EXPECT_DOUBLE_EQ(seen[1].y, 480);
+  EXPECT_EQ(seen[1].id, 8);
+}
