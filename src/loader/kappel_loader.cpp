@@ -427,6 +427,9 @@ void KappelLoader::release() {
   removeBackgroundColor();
   kpGravityInfo.reset();
   kpWb.reset();
+  // Parallax nodes let go of their member sprites while those still exist.
+  for (auto& [name, parallax] : loadedParallaxes) parallax->release();
+  loadedParallaxes.clear();
   if (mainKPLayer) {
     KPSettings::sharedInstance().removeKPMainLayer(mainKPLayer);
     mainKPLayer->release();
@@ -435,7 +438,5 @@ void KappelLoader::release() {
   ownedMainLayers_.clear();
   boundaryLines.clear();
   loadedJoints.clear();
-  for (auto& [name, parallax] : loadedParallaxes) parallax->release();
-  loadedParallaxes.clear();
   loaded_ = false;
 }
