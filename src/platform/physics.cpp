@@ -75,6 +75,9 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (const auto& [index, body] : objectBodies_) {
+    if (const PhysicsBody* record = resolve(body)) unlinkObject(record->object);
+  }
   systemStore_.clear();
   world_->SetContactListener(nullptr);  // no events while the world is torn down
 }
@@ -226,7 +229,10 @@ BodyId PhysicsWorld::createBody(const BodyDef& def, std::span<const FixtureEleme
                                                     [](const FixtureElement& e) { return e.sensor; });
   BodyId id = bodies_.add(record.get());
   record->id = id;
-  if (!def.object.isNull()) objectBodies_[def.object.index] = id;
+  if (!def.object.isNull()) {
+    objectBodies_[def.object.index] = id;
+    linkObject(def.object);
+  }
   if (bodyStore_.size() <= id.index) bodyStore_.resize(id.index + 1);
   bodyStore_[id.index] = std::move(record);
 
@@ -256,7 +262,10 @@ void PhysicsWorld::removeBody(BodyId id) {
     body->body = nullptr;
   }
   auto mapped = objectBodies_.find(body->object.index);
-  if (mapped != objectBodies_.end() && mapped->second == id) objectBodies_.erase(mapped);
+  if (mapped != objectBodies_.end() && mapped->second == id) {
+    objectBodies_.erase(mapped);
+    unlinkObject(body->object);
+  }
   bodies_.remove(id);
   bodyStore_[id.index].reset();
 }

@@ -62,6 +62,8 @@ class PhysicsWorld {
   void setPoseSink(PoseSink sink) { poseSink_ = std::move(sink); }
 
   // Bodies. A degenerate polygon is skipped with one console line; its position still counts.
+  // A body made for a live display object is bound to it: setting the object's x, y or
+  // rotation moves the body, removing the object removes the body and its joints.
   BodyId createBody(const BodyDef& def, std::span<const FixtureElement> elements);
   void removeBody(BodyId body);
   bool bodyExists(BodyId body) const;
@@ -135,7 +137,10 @@ class PhysicsWorld {
 
  private:
   struct ContactRelay;
-  struct Pending;
+  class DisplayLink;
+  struct DisplayLinkDeleter {
+    void operator()(DisplayLink* link) const;
+  };
 
   PhysicsBody* resolve(BodyId body) const;
   PhysicsJoint* resolve(JointId joint) const;
@@ -143,6 +148,8 @@ class PhysicsWorld {
   void applyPending();
   void forgetJointsOf(b2Body* body);
   void releaseJoint(PhysicsJoint* joint);
+  void linkObject(ObjectHandle object);
+  void unlinkObject(ObjectHandle object);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactRelay> relay_;
@@ -159,6 +166,7 @@ class PhysicsWorld {
   bool flushing_ = false;
   bool running_ = false;
   PoseSink poseSink_;
+  std::unique_ptr<DisplayLink, DisplayLinkDeleter> displayLink_;
 
   friend struct PhysicsBody;
   friend class BusyScope;
