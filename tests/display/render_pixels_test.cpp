@@ -184,3 +184,25 @@ TEST(RenderPixels, SemiTransparentSnapshotContentsBlendOnceNotTwice) {
     expectColor(c.at(100, 100), k.r, k.g, k.b);
   }
 }
+
+TEST(RenderPixels, SheetFramesCutTheScaleVariantAtItsOwnPixelDensity) {
+  struct Case {
+    double deviceScale;
+    int r, g, b;  // frame 2: the right half of whichever file is used
+  };
+  const std::string plain = display_test::writeBandsPng("bands.png", 20, 10, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+  display_test::writeBandsPng("bands@2x.png", 40, 20, {{0, 0, 255, 255}, {255, 255, 255, 255}});
+  for (const Case& k : {Case{1, 0, 255, 0}, Case{2, 255, 255, 255}}) {
+    Canvas c;
+    images().setDeviceScale(k.deviceScale);
+    auto sheet = ImageSheet::load(plain, {{0, 0, 10, 10}, {10, 0, 10, 10}});
+    Image& im = c.root.add<Image>(sheet, 2);
+    im.setPosition(50, 50);
+    EXPECT_DOUBLE_EQ(im.width(), 10) << "points, whatever the file";
+    c.draw();
+    expectColor(c.at(46, 46), k.r, k.g, k.b);
+    expectColor(c.at(54, 54), k.r, k.g, k.b);
+    expectColor(c.at(56, 50), 0, 0, 0);
+  }
+  images().setDeviceScale(1);
+}
