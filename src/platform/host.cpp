@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/animated_sprite.h"
 #include "platform/audio.h"
 #include "platform/console.h"
@@ -12,6 +14,17 @@
 
 namespace platform {
 namespace {
+
+// A portrait window of the content's shape, most of the screen high.
+void windowSize(const HostOptions& o, int& width, int& height) {
+  width = o.windowWidth;
+  height = o.windowHeight;
+  if (width > 0 && height > 0) return;
+  SDL_Rect usable{0, 0, 640, 960};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  height = std::max(480, usable.h * 9 / 10);
+  width = height * 2 / 3;
+}
 
 Files filesFor(const HostOptions& o) {
   if (o.resourceFolder.empty() && o.documentsFolder.empty()) return Files();
@@ -37,8 +50,9 @@ Host::Host(const HostOptions& options)
   fonts().setResourceFolder(files_.resourceFolder());
 
   if (options.window) {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight,
+    int width = 0, height = 0;
+    windowSize(options, width, height);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) {
       sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |

@@ -29,7 +29,7 @@ struct HostOptions {
   std::filesystem::path resourceFolder;   // empty: the standard folders
   std::filesystem::path documentsFolder;
   std::string title = "Stillo! 2";
-  int windowWidth = 400, windowHeight = 600;  // window units at start
+  int windowWidth = 0, windowHeight = 0;  // window units at start; 0: most of the screen's height
   Color background{0, 0, 0, 1};
 };
 
