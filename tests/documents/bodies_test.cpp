@@ -109,6 +109,32 @@ TEST_F(Bodies, HandledByRVTakesTheBodyOfTheSheetEntry) {
   EXPECT_EQ(scene_.world.bodyType(sprite->body()), platform::BodyType::dynamicBody);
 }
 
+TEST_F(Bodies, TypeChoosesTheBodyKindAndAnyOtherValueIsStatic) {
+  const struct {
+    int type;
+    platform::BodyType body;
+  } cases[] = {{0, platform::BodyType::staticBody},
+               {1, platform::BodyType::kinematicBody},
+               {2, platform::BodyType::dynamicBody},
+               {7, platform::BodyType::staticBody},
+               {-1, platform::BodyType::staticBody}};
+  for (const auto& c : cases) {
+    auto description = KPDictionary::initWithDictionary(descriptions_->dictForKey("Floor"));
+    description->dictForKey("PhysicProperties")->setObjectForKey(KPObject::init(double(c.type), INT_TYPE), "Type");
+    const auto sprite = KPSprite::spriteWithDictionary(*description);
+    EXPECT_EQ(scene_.world.bodyType(sprite->body()), c.body) << c.type;
+  }
+}
+
+TEST_F(Bodies, HandledByRVWithoutAnEntryKeepsItsOwnBody) {
+  auto description = KPDictionary::initWithDictionary(descriptions_->dictForKey("Floor"));
+  description->setObjectForKey(KPObject::init(std::string("Roof"), STRING_TYPE), "RVSpriteName");
+  description->dictForKey("PhysicProperties")->setObjectForKey(KPObject::init(true, BOOL_TYPE), "HandledByRV");
+  const auto sprite = KPSprite::spriteWithDictionary(*description);
+  ASSERT_EQ(sprite->kpFixtures.size(), 1u);
+  EXPECT_EQ(sprite->kpFixtures[0]->kpFixtureName, "floor");
+}
+
 TEST_F(Bodies, TransformScaleRebuildsTheBodyAtTheNewSize) {
   auto sprite = build("TwoFixtures");
   const platform::BodyId before = sprite->body();
