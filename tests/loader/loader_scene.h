@@ -114,6 +114,28 @@ inline std::string levelDocument(std::vector<PV> mainChildren, std::vector<PV> j
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + document.xml + "</plist>\n";
 }
 
+// A bezier of straight segments through the points, used as a path; invisible, without body.
+inline PV straightPath(const std::string& name, std::vector<std::pair<double, double>> points) {
+  std::vector<PV> curves;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const auto [x1, y1] = points[i - 1];
+    const auto [x2, y2] = points[i];
+    curves.push_back(D({{"StartPoint", P(x1, y1)}, {"StartControlPoint", P(x1, y1)},
+                        {"EndControlPoint", P(x2, y2)}, {"EndPoint", P(x2, y2)}}));
+  }
+  return D({{"NodeType", S("KPBezier")},
+            {"TextureProperties", D({{"UniqueName", S(name)}, {"Tag", I(0)}, {"IsSimpleLine", B(true)},
+                                     {"IsPath", B(true)}, {"IsDrawable", B(false)}, {"Curves", A(curves)}})},
+            {"PhysicsProperties", D({{"Type", I(3)}})}});
+}
+
+// Path settings of a sprite: the named path, one second for the whole path, cyclic and reversing.
+inline PV pathProperties(const std::string& path, bool atLaunch) {
+  return D({{"PathName", S(path)}, {"PathSpeed", R(1)}, {"PathStartPoint", I(0)}, {"PathIsCyclic", B(true)},
+            {"PathOtherEnd", B(false)}, {"PathOrientation", I(0)}, {"PathFlipX", B(false)},
+            {"PathFlipY", B(false)}, {"PathMoveDelta", B(false)}, {"PathStartAtLaunch", B(atLaunch)}});
+}
+
 class LoaderScene {
  public:
   LoaderScene()

@@ -16,20 +16,6 @@ namespace {
 const std::string kMainLayerMessage =
     "Kappel Error: Main Layer has not been created yet. Call this method after you have loaded the level";
 
-PV straightPath(const std::string& name, std::vector<std::pair<double, double>> points) {
-  std::vector<PV> curves;
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const auto [x1, y1] = points[i - 1];
-    const auto [x2, y2] = points[i];
-    curves.push_back(D({{"StartPoint", P(x1, y1)}, {"StartControlPoint", P(x1, y1)},
-                        {"EndControlPoint", P(x2, y2)}, {"EndPoint", P(x2, y2)}}));
-  }
-  return D({{"NodeType", S("KPBezier")},
-            {"TextureProperties", D({{"UniqueName", S(name)}, {"Tag", I(0)}, {"IsSimpleLine", B(true)},
-                                     {"IsPath", B(true)}, {"IsDrawable", B(false)}, {"Curves", A(curves)}})},
-            {"PhysicsProperties", D({{"Type", I(3)}})}});
-}
-
 TEST(KappelLoader, RejectsAnotherAuthorAndAnswersNothingBeforeInstantiation) {
   LoaderScene scene;
   std::string document = levelDocument({sprite("Box1", 0, 10, 10)}, {}, {}, {{"Author", S("Someone else")}});
@@ -176,12 +162,6 @@ TEST(KappelLoader, BackgroundSitsBelowEverythingUntilRemoved) {
   loader.removeBackgroundColor();
   EXPECT_EQ(platform::resolve(loader.loadedBackgroundObj), nullptr);
   EXPECT_EQ(loader.mainKPLayer->numChildren(), 1u);
-}
-
-PV pathProperties(const std::string& path, bool atLaunch) {
-  return D({{"PathName", S(path)}, {"PathSpeed", R(1)}, {"PathStartPoint", I(0)}, {"PathIsCyclic", B(true)},
-            {"PathOtherEnd", B(false)}, {"PathOrientation", I(0)}, {"PathFlipX", B(false)},
-            {"PathFlipY", B(false)}, {"PathMoveDelta", B(false)}, {"PathStartAtLaunch", B(atLaunch)}});
 }
 
 TEST(KappelLoader, PauseResumesOnlyWhatItPaused) {
