@@ -1,5 +1,5 @@
-// A headless engine over the built resource folder, wired into the shared loader settings the
-// way the game wires it, for loading shipped documents.
+// A headless engine over a resource folder (the built one unless given), wired into the shared
+// loader settings the way the game wires it, for loading documents the content tools wrote.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ inline const std::filesystem::path shippedAssets = STILLO_ASSETS_DIR;
 
 class ContentScene {
  public:
-  ContentScene() : files_(shippedAssets, std::filesystem::path(testing::TempDir()) / "content_suite") {
+  explicit ContentScene(const std::filesystem::path& resources = shippedAssets)
+      : files_(resources, std::filesystem::path(testing::TempDir()) / "content_suite") {
     engine_.runtime = &runtime;
     engine_.files = &files_;
     engine_.stage = &stage;
@@ -36,7 +37,7 @@ class ContentScene {
     settings.batchNodesSizes.clear();
     settings.appSettings = gameKappelSettings();
     settings.setEngine(&engine_);
-    settings.resourceDir = shippedAssets;
+    settings.resourceDir = resources;
     RVDocumentLoader::sharedInstance().clearInfo();
   }
   ~ContentScene() {
