@@ -52,7 +52,7 @@ TEST_F(Bound, MovingTheObjectInsideAContactCallbackMovesTheBodyAfterTheStep) {
   const FixtureElement floor[] = {FixtureElement::box(200, 10)};
   world.createBody({.type = BodyType::staticBody, .position = {10, 60}}, floor);
   bool moved = false;
-  world.collision.add([&](const ContactEvent& e) {
+  ListenerId listener = world.collision.add([&](const ContactEvent& e) {
     if (!moved && e.phase == ContactPhase::began) {
       crate->setPosition(-50, -50);  // Box2D refuses this while it steps
       moved = true;
@@ -60,6 +60,7 @@ TEST_F(Bound, MovingTheObjectInsideAContactCallbackMovesTheBodyAfterTheStep) {
     return false;
   });
   for (int i = 0; i < 60 && !moved; ++i) world.step();
+  world.collision.remove(listener);  // the tree's teardown ends the contact later
   ASSERT_TRUE(moved);
   EXPECT_NEAR(world.pose(body).position.x, -50, 1e-3);
   EXPECT_NEAR(world.pose(body).position.y, -50, 1e-3);
