@@ -1,6 +1,8 @@
 #include "loader/kp_helpers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <span>
@@ -118,6 +120,11 @@ int kp_clampToInt(double x) {
   if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(x);
+}
+
+float kp_toFloat(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<float>(std::clamp(x, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 KPPoint kp_Sub(KPPoint a, KPPoint b) { return {a.x - b.x, a.y - b.y}; }

@@ -40,6 +40,9 @@ double kp_toInt(double x);
 // Truncation toward zero into an int, saturating at the int range; NaN gives 0.
 int kp_clampToInt(double x);
 
+// A document number as a float, saturating at the float range (documents may hold any double).
+float kp_toFloat(double x);
+
 KPPoint kp_Sub(KPPoint a, KPPoint b);
 double kp_Dot(KPPoint a, KPPoint b);
 double kp_LengthSQ(KPPoint a);

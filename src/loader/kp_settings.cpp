@@ -14,7 +14,7 @@ KPSettings& KPSettings::sharedInstance() {
   return settings;
 }
 
-KPSettings::KPSettings() : resourceDir(applicationResourceDir()) {}
+KPSettings::KPSettings() { resourceDir = applicationResourceDir(); }
 
 void KPSettings::addKPMainLayer(KPLayer* layer) { allKPMainLayers.push_back(layer); }
 

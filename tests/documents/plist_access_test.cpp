@@ -1,6 +1,8 @@
 // Typed access: every reader's default and console line, the text forms, deep copies.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <functional>
 #include <sstream>
 
@@ -157,6 +159,7 @@ TEST(PlistAccess, GeometryHelpers) {
   EXPECT_EQ(kp_toInt(2.7), 2);
   EXPECT_EQ(kp_toInt(-2.7), -2);
   EXPECT_EQ(kp_clampToInt(1e300), INT_MAX);
+  EXPECT_EQ(kp_toFloat(-1e300), -FLT_MAX);
   EXPECT_DOUBLE_EQ(kp_Distance({1, 1}, {4, 5}), 5);
   EXPECT_DOUBLE_EQ(kp_Dot({1, 2}, {3, 4}), 11);
   const KPQuad quad = kp_quadFromSize(4, 2);

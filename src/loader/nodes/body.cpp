@@ -21,12 +21,12 @@ void applyBodySettings(platform::PhysicsWorld& world, platform::BodyId body, con
   world.setFixedRotation(body, info.boolForKey("FixedRot"));
   world.setBullet(body, info.boolForKey("IsBullet"));
   world.setSleepingAllowed(body, info.boolForKey("CanSleep"));
-  world.setLinearDamping(body, static_cast<float>(info.floatForKey("LinearDamping")));
-  world.setAngularDamping(body, static_cast<float>(info.floatForKey("AngularDamping")));
-  world.setAngularVelocity(body, static_cast<float>(info.floatForKey("AngularVelocity")));
-  world.setGravityScale(body, static_cast<float>(info.floatForKey("GravityScale")));
+  world.setLinearDamping(body, kp_toFloat(info.floatForKey("LinearDamping")));
+  world.setAngularDamping(body, kp_toFloat(info.floatForKey("AngularDamping")));
+  world.setAngularVelocity(body, kp_toFloat(info.floatForKey("AngularVelocity")));
+  world.setGravityScale(body, kp_toFloat(info.floatForKey("GravityScale")));
   const KPPoint velocity = info.pointForKey("LinearVelocity");
-  world.setLinearVelocity(body, {static_cast<float>(velocity.x), static_cast<float>(velocity.y)});
+  world.setLinearVelocity(body, {kp_toFloat(velocity.x), kp_toFloat(velocity.y)});
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ void kp_buildBody(KPSprite& sprite) {
   if (!world) return;
   platform::BodyDef def;
   def.type = bodyType(type);
-  def.position = {static_cast<float>(sprite.x()), static_cast<float>(sprite.y())};
-  def.rotation = static_cast<float>(sprite.rotation());
+  def.position = {kp_toFloat(sprite.x()), kp_toFloat(sprite.y())};
+  def.rotation = kp_toFloat(sprite.rotation());
   def.object = sprite.handle();
   sprite.kpBody = world->createBody(def, elements);
   applyBodySettings(*world, sprite.kpBody, info);

@@ -10,9 +10,9 @@
 namespace {
 
 platform::FixtureElement withMaterial(platform::FixtureElement element, const KPDictionary& fixture) {
-  element.density = static_cast<float>(fixture.floatForKey("Density"));
-  element.friction = static_cast<float>(fixture.floatForKey("Friction"));
-  element.bounce = static_cast<float>(fixture.floatForKey("Restitution"));
+  element.density = kp_toFloat(fixture.floatForKey("Density"));
+  element.friction = kp_toFloat(fixture.floatForKey("Friction"));
+  element.bounce = kp_toFloat(fixture.floatForKey("Restitution"));
   element.sensor = fixture.boolForKey("IsSensor");
   element.filter.category = static_cast<std::uint16_t>(fixture.intForKey("Category"));
   element.filter.mask = static_cast<std::uint16_t>(fixture.intForKey("Mask"));
@@ -38,8 +38,8 @@ bool appendPolygons(const KPDictionary& fixture, double sx, double sy, std::vect
     flat.reserve(static_cast<std::size_t>(points.count()) * 2);
     for (int k = 0; k < points.count(); ++k) {
       const KPPoint point = points.pointAtIndex(forward ? k + 1 : points.count() - k);
-      flat.push_back(static_cast<float>(point.x * sx));
-      flat.push_back(static_cast<float>(-point.y * sy));
+      flat.push_back(kp_toFloat(point.x * sx));
+      flat.push_back(kp_toFloat(-point.y * sy));
     }
     out.push_back(withMaterial(platform::FixtureElement::polygon(std::move(flat)), fixture));
   }
@@ -63,13 +63,13 @@ std::unique_ptr<KPFixture> KPFixture::fixtureWithDictionary(const KPDictionary& 
       const KPQuad quad = kp_quadFromSize(w, h);
       std::vector<float> corners(8);
       for (int i = 0; i < 8; i += 2) {
-        corners[static_cast<std::size_t>(i)] = static_cast<float>(quad.values[i] + ox);
-        corners[static_cast<std::size_t>(i + 1)] = static_cast<float>(quad.values[i + 1] + oy);
+        corners[static_cast<std::size_t>(i)] = kp_toFloat(quad.values[i] + ox);
+        corners[static_cast<std::size_t>(i + 1)] = kp_toFloat(quad.values[i + 1] + oy);
       }
       made.push_back(withMaterial(platform::FixtureElement::polygon(std::move(corners)), fixture));
     } else {
       const double radius = std::abs(fixture.floatForKey("KPWidth") / 2 * sx);
-      made.push_back(withMaterial(platform::FixtureElement::circle(static_cast<float>(radius)), fixture));
+      made.push_back(withMaterial(platform::FixtureElement::circle(kp_toFloat(radius)), fixture));
     }
   }
   elements.insert(elements.end(), made.begin(), made.end());
