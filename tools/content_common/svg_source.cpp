@@ -16,7 +16,12 @@ double length(const pugi::xml_node& root, const char* name) {
         size_t n = std::char_traits<char>::length(unit);
         if (value.size() > n && value.compare(value.size() - n, n, unit) == 0) value.resize(value.size() - n);
     }
-    return parseNumber(value, std::string("svg ") + name);
+    try {
+        return parseNumber(value, std::string("svg ") + name);
+    } catch (const SourceError&) {
+        throw SourceError(std::string("svg ") + name + " \"" + root.attribute(name).value() +
+                          "\" must be in points (a plain number or px); set the drawing's units to px");
+    }
 }
 
 void copyFiltered(const pugi::xml_node& from, pugi::xml_node to, const std::function<bool(const pugi::xml_node&)>& keep) {
