@@ -12,10 +12,7 @@ namespace {
 
 double length(const pugi::xml_node& root, const char* name) {
     std::string value = root.attribute(name).value();
-    for (const char* unit : {"px", "pt"}) {
-        size_t n = std::char_traits<char>::length(unit);
-        if (value.size() > n && value.compare(value.size() - n, n, unit) == 0) value.resize(value.size() - n);
-    }
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
     try {
         return parseNumber(value, std::string("svg ") + name);
     } catch (const SourceError&) {

@@ -1,5 +1,5 @@
 // One SVG source file: its XML, its size in points and the mapping of its user units to points.
-// Sizes are the root's width and height (plain numbers or "px"/"pt"); without them the viewBox.
+// Sizes are the root's width and height (plain numbers or "px"); without them the viewBox's.
 #pragma once
 
 #include "svg_geometry.h"
