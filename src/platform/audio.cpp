@@ -1,11 +1,10 @@
 #include "platform/audio.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio_file.h"
 #include "platform/console.h"
+#include "platform/file_io.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -19,12 +18,6 @@ struct Sound {
 namespace {
 // Frame times are sums of 1000/60: a sound of exactly n frames must still end on frame n.
 constexpr double kTimeSlackMs = 1e-6;
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 }  // namespace
 
 std::unique_ptr<Audio> Audio::open() {
@@ -45,11 +38,13 @@ Audio::~Audio() {
 }
 
 SoundHandle Audio::loadSound(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = readFile(path);
-  if (bytes.empty()) {
+  const std::optional<std::string> file = readFile(path);
+  if (!file) {
     console("Sound file not found: " + path);
     return {};
   }
+  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(file->data()),
+                                            file->size()};
   const auto length = soundLengthMs(bytes);
   const int sample = length ? output_->load(bytes) : -1;
   if (sample < 0) {

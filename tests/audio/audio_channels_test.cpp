@@ -193,8 +193,10 @@ TEST_F(AudioChannels, FollowsThePlatformClockFrameByFrame) {
 TEST(AudioLoading, BadFilesGiveANullHandleAndOneConsoleLine) {
   const std::string garbage = testing::TempDir() + "garbage.mp3";
   std::ofstream(garbage) << "this is no sound at all";
+  const std::string empty = testing::TempDir() + "empty.wav";
+  std::ofstream{empty};
   Audio audio{std::make_unique<AudioOutput>()};
-  for (const std::string& path : {testing::TempDir() + "missing.mp3", garbage}) {
+  for (const std::string& path : {testing::TempDir() + "missing.mp3", garbage, empty}) {
     SCOPED_TRACE(path);
     ConsoleCapture console;
     EXPECT_TRUE(audio.loadSound(path).isNull());
