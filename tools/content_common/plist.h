@@ -3,7 +3,6 @@
 // (no entities are decoded), so texts that would need escaping are refused when they are made.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>

@@ -3,7 +3,6 @@
 // give equal layouts.
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace sheets {
