@@ -55,4 +55,14 @@ class Group : public DisplayObject {
   std::vector<std::unique_ptr<DisplayObject>> children_;
 };
 
+// Walks the subtree in draw order (parents before children, snapshot contents included).
+template <class F>
+void forEachInSubtree(DisplayObject& root, F&& visit) {
+  visit(root);
+  if (Group* inner = root.innerGroup()) forEachInSubtree(*inner, visit);
+  if (root.kind() != DisplayObject::Kind::group) return;
+  auto& group = static_cast<Group&>(root);
+  for (std::size_t i = 0; i < group.numChildren(); ++i) forEachInSubtree(group.child(i), visit);
+}
+
 }  // namespace platform
