@@ -113,13 +113,15 @@ void PhysicsWorld::step() {
   for (auto& system : systemStore_) {
     if (system) system->step(kTimeStep);
   }
-  if (!poseSink_) return;
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
-    const PhysicsBody* record = resolve(bodyIdOf(b));
-    if (!record || record->object.isNull()) continue;
-    poseSink_(record->object, {toPoints(b->GetPosition()), toDegrees(b->GetAngle())});
+  if (poseSink_) {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+      const PhysicsBody* record = resolve(bodyIdOf(b));
+      if (!record || record->object.isNull()) continue;
+      poseSink_(record->object, {toPoints(b->GetPosition()), toDegrees(b->GetAngle())});
+    }
   }
+  stepped.emit({});
 }
 
 bool PhysicsWorld::deferIfBusy(std::function<void()> change) {

@@ -27,6 +27,8 @@ class ParticleSystem;
 struct ParticleSystemDef;
 using ParticleSystemId = Handle<ParticleSystem>;
 
+struct StepEvent {};
+
 struct BodyPose {
   Vec2 position;        // points
   float rotation = 0;   // degrees clockwise
@@ -118,6 +120,9 @@ class PhysicsWorld {
   // with a fixture containing the point. Each body once, in a stable order.
   std::vector<BodyId> queryBox(Vec2 lower, Vec2 upper) const;
   std::vector<BodyId> queryPoint(Vec2 point) const;
+
+  // After every step, once bodies and particles have moved and poses went to the sink.
+  Signal<StepEvent> stepped;
 
   // Contact events, application-wide. Delivered while the world steps.
   Signal<ContactEvent> collision;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+#include "platform/fluid.h"
+#include "platform/fluid_draw.h"
 #include "platform/group.h"
 #include "platform/physics.h"
 #include "platform/shapes.h"
@@ -80,6 +83,34 @@ TEST_F(Bound, RemovedBodyLetsGoOfItsObject) {
   world.removeBody(body);
   EXPECT_EQ(crate->bodyLink(), nullptr);
   crate->setPosition(1, 2);  // nothing to move
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleImages, OneTintedImagePerParticleFollowingIt) {
+  PhysicsWorld world;
+  Group root;
+  Group& layer = root.add<Group>();
+  ParticleSystemId id = world.createParticleSystem({.radius = 3});
+  ParticleSystem& liquid = *world.particleSystem(id);
+  liquid.createGroup({.position = {0, 0}, .width = 9, .height = 9, .color = {0.1f, 0.2f, 0.3f, 0.9f}});
+  ConsoleCapture console;  // the picture is missing: inert images of the right size
+  ParticleImages images(world, id, layer, "images/particles/none.png", 4);
+  ASSERT_EQ(layer.numChildren(), 4u);
+  EXPECT_EQ(layer.child(0).width(), 8);
+  EXPECT_EQ(layer.child(3).fillColor(), (Color{0.1f, 0.2f, 0.3f, 0.9f}));
+
+  world.start();
+  world.step();
+  Vec2 p = liquid.position(2);
+  EXPECT_EQ(layer.child(2).y(), p.y);
+  EXPECT_GT(p.y, 0);
+
+  liquid.destroyParticlesInBox({0, 0}, {100, 100}, 0);
+  world.step();
+  EXPECT_EQ(layer.numChildren(), 0u);
 }
 
 }  // namespace
