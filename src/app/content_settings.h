@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace content {
+namespace contentSettings {
 
 inline constexpr int kWidth = 320;  // points, portrait
 inline constexpr int kHeight = 480;
@@ -26,4 +26,4 @@ inline constexpr std::array<ImageSuffix, 5> kImageSuffixes{{
 inline constexpr std::string_view kImagesSubfolder = "images";
 inline constexpr std::string_view kLevelsSubfolder = "levels";
 
-}  // namespace content
+}  // namespace contentSettings
