@@ -118,4 +118,13 @@ TEST_F(Sprites, ReleaseClearsIdentityAndRemovesBodyAndDisplayObject) {
   EXPECT_TRUE(loose->body().isNull());
 }
 
+TEST_F(Sprites, ASpriteRemovedWithItsGroupTakesItsBodyAlong) {
+  auto layer = std::make_unique<KPLayer>();
+  layer->addChild(build("Floor"));
+  const platform::BodyId body = layer->spriteWithUniqueName("Floor")->body();
+  ASSERT_TRUE(scene_.world.bodyExists(body));
+  layer.reset();  // not through release: game code dropping a group
+  EXPECT_FALSE(scene_.world.bodyExists(body));
+}
+
 }  // namespace

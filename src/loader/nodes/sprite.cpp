@@ -8,7 +8,6 @@
 #include "loader/nodes/body.h"
 #include "loader/nodes/fixture.h"
 #include "loader/nodes/rv_document_loader.h"
-#include "platform/physics.h"
 
 namespace {
 
@@ -40,11 +39,9 @@ KPSprite::KPSprite(std::shared_ptr<platform::ImageSheet> sheet, std::vector<plat
   kpNodeType = "KPSprite";
 }
 
-KPSprite::~KPSprite() {
-  // A sprite destroyed with its group, not through release, must not leave its body behind.
-  if (!kpBody.isNull())
-    if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics()) world->removeBody(kpBody);
-}
+// A sprite destroyed without release still loses its body: the platform removes bodies with
+// their display objects.
+KPSprite::~KPSprite() = default;
 
 KPSprite::Extensions& KPSprite::extensions() {
   static Extensions installed;
