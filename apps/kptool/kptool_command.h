@@ -15,3 +15,5 @@ inline constexpr int kKptoolFailed = 1;
 inline constexpr int kKptoolUsage = 2;
 
 int kptoolPlist(const KptoolContext& context);
+int kptoolInspect(const KptoolContext& context);
+int kptoolRender(const KptoolContext& context);

@@ -15,6 +15,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"plist", kptoolPlist},
+    {"inspect", kptoolInspect},
+    {"render", kptoolRender},
 };
 
 int usage() {

@@ -1,0 +1,28 @@
+// inspect_scene: a document loaded through the real loader on a headless engine, for the
+// inspect and render commands. The world starts with no gravity, so it runs with exactly the
+// document's; paths started at launch, animations and parallaxes run as in the game.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kptool_command.h"
+#include "loader/kappel_loader.h"
+#include "platform/host.h"
+
+struct InspectScene {
+  std::unique_ptr<platform::Host> host;
+  std::unique_ptr<KappelLoader> loader;
+
+  InspectScene() = default;
+  InspectScene(InspectScene&&) = default;
+  ~InspectScene();
+};
+
+// Loads and instantiates FILE (a name inside the resource folder or its levels folder, or a
+// path of its own) and runs `frames` frames. Nothing when the document could not be loaded.
+std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const std::string& file, int frames);
+
+// Takes "--frames N" out of the words; false (with a usage line) when N is not a count.
+bool takeFramesOption(std::vector<std::string>& words, int& frames);

@@ -1,0 +1,26 @@
+// kptool render FILE.pkps OUT.png [--frames N]: the document as the game builds it, drawn at
+// one pixel per point into the 320 x 480 content area, after N frames when asked.
+#include <iostream>
+
+#include "inspect_scene.h"
+#include "platform/console.h"
+
+int kptoolRender(const KptoolContext& context) {
+  std::vector<std::string> words = context.arguments;
+  int frames = 0;
+  if (!takeFramesOption(words, frames) || words.size() != 2) {
+    std::cerr << "usage: kptool render FILE.pkps OUT.png [--frames N]\n";
+    return kKptoolUsage;
+  }
+  platform::ConsoleSinkScope toStandardError([](std::string_view line) { std::cerr << line << '\n'; });
+  std::optional<InspectScene> scene = loadInspectScene(context, words[0], frames);
+  if (!scene) {
+    std::cerr << "kptool: " << words[0] << " could not be loaded\n";
+    return kKptoolFailed;
+  }
+  if (!scene->host->saveScreenshot(words[1])) {
+    std::cerr << "kptool: cannot write " << words[1] << "\n";
+    return kKptoolFailed;
+  }
+  return kKptoolOk;
+}
