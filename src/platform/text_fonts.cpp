@@ -12,8 +12,11 @@ bool isFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, error);
 }
 
-// The faces used when a name has no file, in order of preference.
+// The faces used when a name has no file: the shipped ones, then the free sans faces of the
+// system's font packages (for tools and tests that run without a resource folder).
 const char* const kDefaultFaces[] = {"fonts/default.ttf", "fonts/default.otf", "fonts/Arial.ttf"};
+const char* const kSystemFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"};
 
 }  // namespace
 
@@ -43,6 +46,8 @@ std::string FontLibrary::fileFor(const std::string& name) const {
 std::string FontLibrary::defaultFile() const {
   for (const char* face : kDefaultFaces)
     if (isFile(folder_ / face)) return (folder_ / face).string();
+  for (const char* face : kSystemFaces)
+    if (isFile(face)) return face;
   return "";
 }
 

@@ -1,7 +1,7 @@
 // text_fonts: fonts by name from the resource folder's "fonts" folder.
 // A name resolves to fonts/NAME.ttf or fonts/NAME.otf. A name without a file falls back to
-// the default face (fonts/default.ttf), with one console line per name; without any face
-// texts draw nothing.
+// the default face (fonts/default.ttf, else the system's sans face), with one console line
+// per name; without any face texts draw nothing.
 #pragma once
 #include <SDL_ttf.h>
 

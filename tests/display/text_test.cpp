@@ -50,14 +50,13 @@ TEST_F(TextTest, FontsAreFoundByNameAsTtfOrOtfWithOneLineForAMissingName) {
   EXPECT_EQ(console.lines(), std::vector<std::string>{"Font Missing not found, using the default face"});
 }
 
-TEST_F(TextTest, WithoutAnyFaceATextSaysSoOnceAndDrawsNothing) {
+TEST_F(TextTest, WithoutAShippedDefaultTextsStillShowInTheSystemFace) {
   FontFolder empty{};
   ConsoleCapture console;
-  platform::Text a("abc", "Missing", 12), b("def", "Other", 12);
-  EXPECT_DOUBLE_EQ(a.width(), 0);
-  EXPECT_DOUBLE_EQ(b.width(), 0);
-  EXPECT_EQ(console.lines().size(), 3u);  // a line for each name, one for the missing face
-  EXPECT_TRUE(console.contains("No default font face in " + (empty.root / "fonts").string()));
+  platform::Text a("abc", "Missing", 12), b("def", "Missing", 30);
+  EXPECT_GT(a.width(), 0);
+  EXPECT_GT(b.width(), a.width());
+  EXPECT_EQ(console.lines(), std::vector<std::string>{"Font Missing not found, using the default face"});
 }
 
 TEST_F(TextTest, AWrappedTextIsAsWideAsItsWrapWidthAndGrowsDownwards) {
