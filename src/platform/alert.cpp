@@ -14,7 +14,6 @@ namespace {
 
 // Vertical rhythm of the window, in points before scale.
 constexpr double kPadding = 14;
-constexpr double kTextInset = 16;
 constexpr double kButtonGap = 6;
 constexpr double kCoverSize = 20000;  // wider than any screen at any scale
 
@@ -136,7 +135,7 @@ void AlertDialog::build(const AlertTheme& theme, const AlertContent& content,
 
   // Measure the texts first: the window's height follows from them.
   auto window = std::make_unique<Group>();
-  const double wrap = width_ - 2 * kTextInset;
+  const double wrap = width_ - 4 * theme.marginX;  // texts keep two margins from the frame
   Text& title = text(*this, content.title, theme.fontName, theme.titleFontSize, theme.titleColor, wrap);
   Text& body = text(*this, "\n" + content.text, theme.fontName, theme.textFontSize, theme.textColor, wrap);
   const double titleHeight = title.height(), bodyHeight = body.height();
