@@ -64,9 +64,13 @@ TEST(Tweens, StartValuesAreTakenWhenTheDelayEnds) {
   auto probe = std::make_shared<Probe>();
   // The second move is queued behind the first by its delay, as chained menu turns are.
   runtime.tweens().to(probe, {.x = 100}, {.time = 500});
-  runtime.tweens().to(probe, {.x = 0}, {.time = 500, .delay = 500, .transition = platform::easing::outQuad});
+  std::uint64_t startedOn = 0;
+  runtime.tweens().to(probe, {.x = 0},
+                      {.time = 500, .delay = 500, .transition = platform::easing::outQuad,
+                       .onStart = [&] { startedOn = runtime.clock().frame(); }});
   runThrough(runtime, 30);  // 500 ms: the first has ended at 100, the second starts from there
   EXPECT_EQ(probe->x(), 100);
+  EXPECT_EQ(startedOn, 30u);
   runThrough(runtime, 45);  // half of the second: outQuad(0.5) = 0.75 of the way back
   EXPECT_DOUBLE_EQ(probe->x(), 25);
   runThrough(runtime, 60);
