@@ -1,5 +1,7 @@
 // kptool plist FILE: the document's property-list tree as JSON on standard output, and the
 // reader's console lines on standard error, so that the two can be compared separately.
+// A name the resource folder holds ("levels/x.pkps") is read from there, any other path as given.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -14,7 +16,10 @@ int kptoolPlist(const KptoolContext& context) {
     return kKptoolUsage;
   }
   const std::string& file = context.arguments[0];
-  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  const std::filesystem::path inResources = context.resources / file;
+  std::ifstream in(std::filesystem::is_regular_file(inResources, error) ? inResources : std::filesystem::path(file),
+                   std::ios::binary);
   if (!in) {
     std::cerr << "kptool: cannot open " << file << "\n";
     return kKptoolFailed;

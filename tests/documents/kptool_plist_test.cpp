@@ -40,6 +40,10 @@ TEST(KptoolPlist, PrintsTheTreeAsJsonAndTheMessagesApart) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, slurp(fixturePath("small.json")));
   EXPECT_EQ(run.err, "ERROR: Can't have end of dict in an array.\n");
+
+  const ToolRun named = kptool("--resources '" + fixturesDir() + "' plist small.pkps");
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, run.out);
 }
 
 TEST(KptoolPlist, BadCallsFailWithoutOutput) {
