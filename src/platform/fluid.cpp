@@ -24,6 +24,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
+
 #include "platform/console.h"
 #include "platform/physics_body.h"
 
@@ -39,6 +43,17 @@ constexpr float kViscousViscosity = 0.60f;
 constexpr float kWallFriction = 0.2f;   // share of the speed along a wall lost on touching it
 constexpr float kMaxCorrection = 0.1f;  // radii per step of speed a correction may add
 constexpr int kMaxParticles = 200000;
+
+// 1 / sqrt(x) for x > 0, to full float precision: the estimate instruction and one Newton
+// step cost a fraction of a square root and a division.
+inline float inverseSqrt(float x) {
+#if defined(__SSE__)
+  const float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+  return estimate * (1.5f - 0.5f * x * estimate * estimate);
+#else
+  return 1.0f / std::sqrt(x);
+#endif
+}
 
 constexpr std::uint32_t kCellBias = 32768;  // cell coordinates stay positive and 16-bit
 
@@ -397,12 +412,11 @@ void ParticleSystem::findPairs() {
     for (size_t j = belowStart; j < belowEnd; ++j) test(j);
   }
   for (Pair& pair : std::span<Pair>(pairs_.data(), count)) {
-    const float d2 = pair.w;
-    const float d = std::sqrt(d2);
-    const float inverse = 1.0f / std::max(d, 1e-9f);
-    pair.w = 1 - d * inverseSupport;
-    pair.nx = d2 < 1e-18f ? 1.0f : pair.nx * inverse;  // coincident: any fixed direction separates them
-    pair.ny *= inverse;
+    const float d2 = std::max(pair.w, 1e-18f);
+    const float inverse = inverseSqrt(d2);
+    pair.w = 1 - d2 * inverse * inverseSupport;
+    pair.nx = pair.w > 1 - 1e-6f ? 1.0f : pair.nx * inverse;  // coincident: any fixed direction separates them
+    pair.ny = pair.w > 1 - 1e-6f ? 0.0f : pair.ny * inverse;
   }
   pairCount_ = count;
 }
@@ -432,11 +446,10 @@ void ParticleSystem::relax() {
   for (Pair& pair : pairs) {
     if constexpr (refreshPairs) {  // same pairs, weights and directions from the moved positions
       const b2Vec2 d = p[pair.b] - p[pair.a];
-      const float d2 = d.LengthSquared();
-      const float length = std::sqrt(d2);
-      const float inverse = 1.0f / std::max(length, 1e-9f);
-      pair.w = std::max(0.0f, 1 - length * inverseSupport);
-      if (d2 >= 1e-18f) {
+      const float d2 = std::max(d.LengthSquared(), 1e-18f);
+      const float inverse = inverseSqrt(d2);
+      pair.w = std::max(0.0f, 1 - d2 * inverse * inverseSupport);
+      if (d2 > 1e-18f) {
         pair.nx = d.x * inverse;
         pair.ny = d.y * inverse;
       }
