@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-dev libcairo2-dev librsvg2-bin
   lame fluidsynth fluid-soundfont-gm
-  fonts-paratype fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-comic-neue
+  fonts-paratype fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-comfortaa
   xdg-utils
 )
 

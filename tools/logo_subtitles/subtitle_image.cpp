@@ -59,31 +59,45 @@ SDL_Surface* drawSubtitle(const std::string& text, const std::string& fontFile, 
   const int outline = style.outlinePixels * scale;
   const int margin = style.marginPixels * scale;
   const int roomW = width - 2 * margin, roomH = height - 2 * margin;
-  // Ink grows with the point size, so the first size from the top whose ink fits is the largest.
-  for (int pointSize = 4 * height; pointSize >= 4; --pointSize) {
+  // Ink grows with the point size: search for the largest size whose ink fits.
+  SDL_Surface* best = nullptr;
+  InkBox bestInk;
+  int fitting = 3, tooLarge = 4 * height + 1;
+  while (tooLarge - fitting > 1) {
+    const int pointSize = (fitting + tooLarge) / 2;
     SDL_Surface* line = renderOutlined(text, fontFile, pointSize, outline, style);
     if (!line) {
+      SDL_FreeSurface(best);
       error = "cannot draw with " + fontFile + ": " + TTF_GetError();
       return nullptr;
     }
     const InkBox ink = inkOf(line);
     if (ink.w == 0) {
       SDL_FreeSurface(line);
+      SDL_FreeSurface(best);
       error = "the text has no visible glyphs in " + fontFile;
       return nullptr;
     }
     if (ink.w <= roomW && ink.h <= roomH) {
-      SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-      SDL_FillRect(image, nullptr, SDL_MapRGBA(image->format, 0, 0, 0, 0));
-      SDL_Rect from{ink.x, ink.y, ink.w, ink.h};
-      SDL_Rect to{(width - ink.w) / 2, (height - ink.h) / 2, ink.w, ink.h};
-      SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(line, &from, image, &to);
+      SDL_FreeSurface(best);
+      best = line;
+      bestInk = ink;
+      fitting = pointSize;
+    } else {
       SDL_FreeSurface(line);
-      return image;
+      tooLarge = pointSize;
     }
-    SDL_FreeSurface(line);
   }
-  error = "\"" + text + "\" does not fit into " + std::to_string(width) + " x " + std::to_string(height);
-  return nullptr;
+  if (!best) {
+    error = "\"" + text + "\" does not fit into " + std::to_string(width) + " x " + std::to_string(height);
+    return nullptr;
+  }
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(image, nullptr, SDL_MapRGBA(image->format, 0, 0, 0, 0));
+  SDL_Rect from{bestInk.x, bestInk.y, bestInk.w, bestInk.h};
+  SDL_Rect to{(width - bestInk.w) / 2, (height - bestInk.h) / 2, bestInk.w, bestInk.h};
+  SDL_SetSurfaceBlendMode(best, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(best, &from, image, &to);
+  SDL_FreeSurface(best);
+  return image;
 }
