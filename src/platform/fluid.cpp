@@ -8,9 +8,9 @@
 //      the softened multiplier -C / (|grad C|^2 + epsilon). Only tensile particles keep C
 //      below zero, down to -0.25, which pulls neighbours together at the free surface. The
 //      last pass adds viscosity: a share of each pair's approach in this step is removed.
-//      After each pass particles are swept from their old positions against the fixtures (a
-//      ray cast, so nothing tunnels through thin walls) and pushed out to one radius; a
-//      dynamic body receives the momentum of every push it caused, so light bodies float;
+//      Then particles are swept from their old positions against the fixtures (a ray cast,
+//      so nothing tunnels through thin walls) and pushed out to one radius; a dynamic body
+//      receives the momentum of every push it caused, so light bodies float;
 //   4. velocities from the displacement, except that the liquid's own corrections add at
 //      most a tenth of a radius per step of speed (a hard impact must not become a splash),
 //      and a wall's push only stops the motion into it and brakes the motion along it.
@@ -310,8 +310,6 @@ void ParticleSystem::step(float dt) {
   gatherFixtures();
   pushed_.assign(n, b2Vec2_zero);
   relax<true>();
-  limitDisplacement();
-  projectOutOfFixtures(dt);
   relax<false>();
   limitDisplacement();
   projectOutOfFixtures(dt);

@@ -4,8 +4,9 @@
 // and pools level; it collides with every non-sensor fixture of the world and pushes dynamic
 // bodies with equal and opposite impulses, so that light bodies float. Tensile particles keep
 // a free surface and hold together; plain water particles only push each other apart.
-// Strict contact checking checks each particle against the fixtures a second time after the
-// first push-out, so that a particle wedged in a corner ends outside both walls.
+// Strict contact checking sweeps each particle's path of the step against the fixtures, so
+// that a fast particle never passes through a thin wall; without it only where a particle
+// ends up is checked, which is cheaper and enough for slow liquid and thick walls.
 // Positions are content points. Particle indices are valid until the next step or removal.
 // The same inputs give the same particles, step for step.
 #pragma once
