@@ -148,8 +148,8 @@ Json jointsJson(const KappelLoader& loader) {
     list.push_back({{"uniqueName", joint->kpUniqueName},
                     {"tag", joint->kpTag},
                     {"type", kp_jointTypeName(joint->kpJointType)},
-                    {"spriteA", joint->kpSpriteA ? Json(joint->kpSpriteA->kpUniqueName) : Json()},
-                    {"spriteB", joint->kpSpriteB ? Json(joint->kpSpriteB->kpUniqueName) : Json()},
+                    {"spriteA", joint->kpSpriteA() ? Json(joint->kpSpriteA()->kpUniqueName) : Json()},
+                    {"spriteB", joint->kpSpriteB() ? Json(joint->kpSpriteB()->kpUniqueName) : Json()},
                     {"hasPhysicsJoint", joint->hasPhysicsJoint()}});
   }
   return list;

@@ -298,6 +298,20 @@ const KappelLoader::BoundaryLine* KappelLoader::boundaryLine(const platform::Dis
   return nullptr;
 }
 
+KPSprite::Created KappelLoader::createSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
+                                                           std::string_view sheetName, std::string_view documentName) {
+  return KPSprite::createSpriteFromRVDocument(spriteName, sheetName, documentName, loader ? loader->mainKPLayer : nullptr);
+}
+
+KPSprite::Created KappelLoader::createAnimatedSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
+                                                                   std::string_view sheetName,
+                                                                   std::string_view documentName,
+                                                                   std::string_view animationName,
+                                                                   const std::vector<std::string>* otherAnimationNames) {
+  return KPSprite::createAnimatedSpriteFromRVDocument(spriteName, sheetName, documentName, animationName,
+                                                      otherAnimationNames, loader ? loader->mainKPLayer : nullptr);
+}
+
 bool KappelLoader::mainLayerReady() const {
   if (mainKPLayer) return true;
   platform::console(kMainLayerMissing);

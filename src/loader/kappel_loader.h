@@ -15,6 +15,7 @@
 
 #include "loader/collision_routing.h"
 #include "loader/kp_helpers.h"
+#include "loader/nodes/sprite.h"
 #include "platform/handle.h"
 #include "platform/signal.h"
 
@@ -25,7 +26,6 @@ class KPArray;
 class KPJoint;
 class KPLayer;
 class KPParallaxNode;
-class KPSprite;
 
 namespace platform {
 class DisplayObject;
@@ -115,14 +115,13 @@ class KappelLoader {
   void setPaused(bool flag);
   void release();
 
-  // Sprites from a sprite-sheet document; appended on top of the main layer when this loader
-  // has one (a null loader inserts them nowhere).
-  static KPSprite* createSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
-                                              std::string_view sheetName, std::string_view documentName);
-  static KPSprite* createAnimatedSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
-                                                      std::string_view sheetName, std::string_view documentName,
-                                                      std::string_view animationName,
-                                                      const std::vector<std::string>* otherAnimationNames = nullptr);
+  // Sprites from a sprite-sheet document; appended on top of the main layer when the loader
+  // has one, else handed to the caller (a null loader: the game's shared sprites).
+  static KPSprite::Created createSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
+                                                      std::string_view sheetName, std::string_view documentName);
+  static KPSprite::Created createAnimatedSpriteFromRVDocument(
+      KappelLoader* loader, std::string_view spriteName, std::string_view sheetName, std::string_view documentName,
+      std::string_view animationName, const std::vector<std::string>* otherAnimationNames = nullptr);
 
   // Contact routing by tag (collision_routing.cpp).
   void useKappelCollisionHandling();

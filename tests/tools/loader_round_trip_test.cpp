@@ -39,7 +39,7 @@ TEST(LoaderRoundTrip, CompiledSamplesLoadRunAndReleaseCleanly) {
     KPJoint* hinge = level->jointWithUniqueName("WedgeHinge");
     ASSERT_NE(hinge, nullptr);
     EXPECT_FALSE(hinge->physicsJoint.isNull());
-    EXPECT_EQ(hinge->kpSpriteA, level->spriteWithUniqueName("Wedge"));
+    EXPECT_EQ(hinge->kpSpriteA(), level->spriteWithUniqueName("Wedge"));
     EXPECT_NE(level->bezierWithUniqueName("DoorPath"), nullptr);
     EXPECT_EQ(level->spriteWithUniqueName("Door")->pathUniqueName(), "DoorPath");
 

@@ -120,8 +120,8 @@ std::shared_ptr<KPJoint> KPJoint::jointWithDictionary(KPDictionary* description,
     platform::console("ERROR: ObjectA equal ObjectB in joint creation - Box2D will assert.");
     return joint;
   }
-  joint->kpSpriteA = a;
-  joint->kpSpriteB = b;
+  joint->spriteA_ = a->handle();
+  joint->spriteB_ = b->handle();
 
   KPPoint anchorA{}, anchorB{};
   if (!description->boolForKey("CenterOfMass")) {
@@ -156,6 +156,10 @@ std::shared_ptr<KPJoint> KPJoint::jointWithDictionary(KPDictionary* description,
   return joint;
 }
 
+KPSprite* KPJoint::kpSpriteA() const { return platform::resolveAs<KPSprite>(spriteA_); }
+
+KPSprite* KPJoint::kpSpriteB() const { return platform::resolveAs<KPSprite>(spriteB_); }
+
 KPJoint::~KPJoint() {
   if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics(); world && !physicsJoint.isNull())
     world->removeJoint(physicsJoint);
@@ -169,7 +173,7 @@ bool KPJoint::hasPhysicsJoint() const {
 void KPJoint::release() {
   auto keepAlive = shared_from_this();  // the lists below may hold the last references
   if (kpParentLoader) kpParentLoader->forgetJoint(*this);
-  for (KPSprite* sprite : {kpSpriteA, kpSpriteB}) {
+  for (KPSprite* sprite : {kpSpriteA(), kpSpriteB()}) {
     if (!sprite) continue;
     auto& list = sprite->kpAttachedJoint;
     std::erase_if(list, [this](const std::shared_ptr<KPJoint>& j) { return j.get() == this; });
@@ -177,7 +181,7 @@ void KPJoint::release() {
   kpParentLoader = nullptr;
   kpUniqueName.clear();
   kpTag = 0;
-  kpSpriteA = kpSpriteB = nullptr;
+  spriteA_ = spriteB_ = {};
   kpJointType = KPJointType::distance;
   if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics(); world && !physicsJoint.isNull())
     world->removeJoint(physicsJoint);

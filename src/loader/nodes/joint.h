@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/event.h"
 #include "platform/physics_types.h"
 
 class KPDictionary;
@@ -28,11 +29,17 @@ class KPJoint : public std::enable_shared_from_this<KPJoint> {
   void release();
   bool hasPhysicsJoint() const;
 
+  // The two sprites, once both were found and differ; null when one has gone since.
+  KPSprite* kpSpriteA() const;
+  KPSprite* kpSpriteB() const;
+
   platform::JointId physicsJoint;
   KappelLoader* kpParentLoader = nullptr;
   std::string kpUniqueName;
   int kpTag = 0;
-  KPSprite* kpSpriteA = nullptr;
-  KPSprite* kpSpriteB = nullptr;
   KPJointType kpJointType = KPJointType::distance;
+
+ private:
+  // By handle: a sprite dropped without its release leaves no dangling end.
+  platform::ObjectHandle spriteA_, spriteB_;
 };

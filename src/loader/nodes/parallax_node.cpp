@@ -8,6 +8,8 @@
 #include "loader/nodes/sprite.h"
 #include "platform/console.h"
 
+KPSprite* KPParallaxPointObject::ownerSprite() const { return platform::resolveAs<KPSprite>(sprite); }
+
 std::shared_ptr<KPParallaxNode> KPParallaxNode::create(std::string uniqueName, bool continuous, int direction,
                                                        double speed) {
   auto node = std::make_shared<KPParallaxNode>();
@@ -48,20 +50,21 @@ void KPParallaxNode::addChild(KPSprite* sprite, BezierPoint ratio) {
     return;
   }
   const BezierPoint at{sprite->x(), sprite->y()};
-  sprites.push_back({ratio, sprite, at, at, at});
+  sprites.push_back({ratio, sprite->handle(), at, at, at});
   sprite->kpParallaxNode = this;
   screenNumbers.include(at.x, at.y, winSize.width, winSize.height);
 }
 
 void KPParallaxNode::removeChild(KPSprite* sprite) {
-  auto it = std::find_if(sprites.begin(), sprites.end(), [&](const auto& m) { return m.ownerSprite == sprite; });
+  auto it = std::find_if(sprites.begin(), sprites.end(), [&](const auto& m) { return m.ownerSprite() == sprite; });
   if (it != sprites.end()) sprites.erase(it);
 }
 
 std::vector<KPSprite*> KPParallaxNode::spritesInNode() const {
   std::vector<KPSprite*> result;
   result.reserve(sprites.size());
-  for (const auto& member : sprites) result.push_back(member.ownerSprite);
+  for (const auto& member : sprites)
+    if (KPSprite* sprite = member.ownerSprite()) result.push_back(sprite);
   return result;
 }
 
@@ -76,7 +79,7 @@ void KPParallaxNode::setPosition(double x, double y) {
 void KPParallaxNode::release() {
   node_access::unsubscribeFromFrames(frameListener_);
   for (const auto& member : sprites)
-    if (member.ownerSprite && member.ownerSprite->kpParallaxNode == this) member.ownerSprite->kpParallaxNode = nullptr;
+    if (KPSprite* sprite = member.ownerSprite(); sprite && sprite->kpParallaxNode == this) sprite->kpParallaxNode = nullptr;
   sprites.clear();
   kpParentLoader = nullptr;
 }
@@ -96,12 +99,13 @@ void KPParallaxNode::tick(double timeMs) {
   // A wrap sends an event whose listener may change the member list: walk by index.
   for (std::size_t i = 0; i < sprites.size(); ++i) {
     const KPParallaxPointObject member = sprites[i];
-    if (!member.ownerSprite) continue;
+    KPSprite* sprite = member.ownerSprite();
+    if (!sprite) continue;
     if (isContinuous) {
-      member.ownerSprite->translate(-sign * member.ratio.x * speed * dt, -sign * member.ratio.y * speed * dt);
-      wrapAround(*member.ownerSprite);
+      sprite->translate(-sign * member.ratio.x * speed * dt, -sign * member.ratio.y * speed * dt);
+      wrapAround(*sprite);
     } else {
-      member.ownerSprite->translate(member.ratio.x * dx, member.ratio.y * dy);
+      sprite->translate(member.ratio.x * dx, member.ratio.y * dy);
     }
   }
   lastPosition = position;

@@ -19,10 +19,13 @@ class KappelLoader;
 
 inline constexpr const char* KPParallaxSpriteMovedBackNotification = "KPParallaxSpriteMovedBackNotification";
 
+// A member; the sprite is held by handle, so a member whose sprite went away is passed over.
 struct KPParallaxPointObject {
   BezierPoint ratio;
-  KPSprite* ownerSprite = nullptr;
+  platform::ObjectHandle sprite;
   BezierPoint position, offset, initialPosition;
+
+  KPSprite* ownerSprite() const;
 };
 
 class KPParallaxNode : public std::enable_shared_from_this<KPParallaxNode> {

@@ -87,7 +87,9 @@ std::unique_ptr<KPSprite> kp_animatedSpriteFromDictionary(const KPDictionary& de
     return nullptr;
   }
   std::vector<BuiltAnimation> others;
-  if (KPArray* list = properties->arrayForKey("OtherAnimations")) {
+  // Most animated sprites have no further animations: a missing list is no fault.
+  KPArray* list = properties->objectForKey("OtherAnimations") ? properties->arrayForKey("OtherAnimations") : nullptr;
+  if (list) {
     for (int i = 1; i <= list->count(); ++i) {
       const KPDictionary* other = list->dictAtIndex(i);
       if (!other || !hasAnimationName(*other) || !other->objectForKey("RVScene")) continue;
