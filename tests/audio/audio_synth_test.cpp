@@ -65,7 +65,7 @@ TEST(AudioSynth, FaultsNameTheirLineAndWriteNothing) {
       {"voice v pad\nplay v at 0: h4\n", ":6: 'h4' is not a note"},
       {"voice v pad\nplay v at 0: c4 ) d4\n", ":6: ')' without '('"},
       {"voice v pad\nplay v at 0: c4:1/0\n", ":6: division by zero"},
-      {"voice v pad\nplay v at 1.5: c4 d4\n", ":6: a note starts at beat 2.5, past the end"},
+      {"loop off\nvoice v pad\nplay v at 1.5: c4 d4\n", ":7: a note starts at beat 2.5, past the end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

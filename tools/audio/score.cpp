@@ -50,12 +50,12 @@ class Parser {
       statement(line);
     }
     if (score_.lengthBeats <= 0) fail("the score needs a length");
-    for (std::size_t i = 0; i < score_.notes.size(); ++i) {
+    for (std::size_t i = 0; i < score_.notes.size() && !score_.loop; ++i) {
       if (score_.notes[i].startBeat < score_.lengthBeats) continue;
       lineNumber_ = noteLines_[i];
       std::ostringstream message;
       message << "a note starts at beat " << score_.notes[i].startBeat
-              << ", past the end of the score (length " << score_.lengthBeats << ")";
+              << ", past the end of the sound (length " << score_.lengthBeats << ")";
       fail(message.str());
     }
     return std::move(score_);

@@ -4,6 +4,8 @@
 //   tempo 80                     beats per minute (60 makes a beat one second, for effects)
 //   length 64                    beats of the whole piece; a looping piece repeats after them
 //   loop on|off                  on: notes and echoes that run past the end wrap to the start
+//                                (a tune may end in the next round); off: a note that starts
+//                                past the end is a fault
 //   seed 7                       the noise and humanising of every note derive from it
 //   level -1                     peak level in dB full scale after normalising
 //   reverb wet=0.3 room=0.85 damp=0.4
