@@ -105,7 +105,7 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::step() {
-  if (!running_) return;
+  if (!running_ || busy_ > 0 || world_->IsLocked()) return;  // not from inside a step
   {
     BusyScope busy(*this);
     world_->Step(kTimeStep, kVelocityIterations, kPositionIterations);

@@ -124,6 +124,7 @@ TEST_F(World, ChangesAskedForInsideContactCallbacksApplyAfterTheStep) {
       joint = world.createJoint(WeldJointDef{lander, spawned, {0, 0}});
     }
     world.removeBody(ground);
+    world.step();  // a step inside a step is ignored
     return false;
   });
   run(world, 60);
