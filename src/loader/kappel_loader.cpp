@@ -61,7 +61,11 @@ const bool nodesInstalled = [] {
 
 KappelLoader::KappelLoader() = default;
 
-KappelLoader::~KappelLoader() { release(); }
+KappelLoader::~KappelLoader() {
+  // A loader that is gone cannot go on hearing contacts, whatever its owner forgot.
+  removeKappelCollisionHandling();
+  release();
+}
 
 std::unique_ptr<KappelLoader> KappelLoader::initWithContentOfFile(std::string_view fileName,
                                                                   std::optional<std::filesystem::path> folder) {
@@ -180,6 +184,7 @@ void KappelLoader::buildNodes() {
       ownedMainLayers_.push_back(std::move(layer));  // no display: the loader keeps it
     }
     mainKPLayer = placed;
+    builtMainLayers_.push_back(placed);
     KPSettings::sharedInstance().addKPMainLayer(placed);
   }
 }
@@ -444,11 +449,13 @@ void KappelLoader::release() {
   // Parallax nodes let go of their member sprites while those still exist.
   for (auto& [name, parallax] : loadedParallaxes) parallax->release();
   loadedParallaxes.clear();
-  if (mainKPLayer) {
-    KPSettings::sharedInstance().removeKPMainLayer(mainKPLayer);
-    mainKPLayer->release();
-    mainKPLayer = nullptr;
+  // Every layer entry of the document was built and registered, not only the last one.
+  for (KPLayer* layer : builtMainLayers_) {
+    KPSettings::sharedInstance().removeKPMainLayer(layer);
+    layer->release();
   }
+  builtMainLayers_.clear();
+  mainKPLayer = nullptr;
   ownedMainLayers_.clear();
   boundaryLines.clear();
   loadedJoints.clear();

@@ -158,4 +158,18 @@ TEST(CollisionRouting, CallbackMayCancelItsOwnRoute) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(CollisionRouting, ADestroyedLoaderHearsNothing) {
+  RoutingLevel level;
+  int calls = 0;
+  level.loader->registerBeginOrEndCollisionCallbackBetweenTags(HERO, SPIRAL, [&](const KPCollisionEvent&) { ++calls; });
+  platform::ContactEvent contact;
+  contact.phase = platform::ContactPhase::began;
+  contact.object1 = level.hero->handle();
+  contact.object2 = level.spiral->handle();
+  level.scene.loaders.clear();
+  level.scene.world.collision.emit(contact);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(level.scene.world.collision.empty());
+}
+
 }  // namespace

@@ -221,4 +221,19 @@ TEST(KappelLoader, ReleaseRemovesEverythingItBuilt) {
   scene.runFrames(2);  // nothing left listens to the frame loop
 }
 
+TEST(KappelLoader, EveryLayerEntryIsBuiltAndRemoved) {
+  LoaderScene scene;
+  std::string document = levelDocument({sprite("Late", 0, 0, 0)}, {}, {},
+                                       {{"NODES_INFO", A({layer("EARLY_LAYER", {sprite("Early", 0, 0, 0)}), I(3),
+                                                          layer("MAIN_LAYER", {sprite("Late", 0, 0, 0)})})}});
+  KappelLoader& loader = scene.load("layers.pkps", document);
+  EXPECT_TRUE(scene.console.contains("just read a nil value from kpNodes"));
+  EXPECT_EQ(loader.mainKPLayer->kpUniqueName, "MAIN_LAYER");
+  EXPECT_EQ(KPSettings::sharedInstance().allKPMainLayers.size(), 2u);
+  EXPECT_EQ(scene.stage.numChildren(), 2u);
+  loader.release();
+  EXPECT_TRUE(KPSettings::sharedInstance().allKPMainLayers.empty());
+  EXPECT_EQ(scene.stage.numChildren(), 0u);
+}
+
 }  // namespace
