@@ -249,15 +249,29 @@ int ParticleSystem::createGroup(const ParticleGroupDef& def) {
   return made;
 }
 
+namespace {
+
+struct AxisBox {
+  b2Vec2 low, high;
+  AxisBox(Vec2 a, Vec2 b)
+      : low(toMetres({std::min(a.x, b.x), std::min(a.y, b.y)})), high(toMetres({std::max(a.x, b.x), std::max(a.y, b.y)})) {}
+  bool contains(b2Vec2 p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+};
+
+}  // namespace
+
 std::vector<int> ParticleSystem::particlesInBox(Vec2 lower, Vec2 upper) const {
   std::vector<int> inside;
-  const b2Vec2 low = toMetres({std::min(lower.x, upper.x), std::min(lower.y, upper.y)});
-  const b2Vec2 high = toMetres({std::max(lower.x, upper.x), std::max(lower.y, upper.y)});
+  const AxisBox box(lower, upper);
   for (int i = 0; i < count(); ++i) {
-    const b2Vec2 p = position_[i];
-    if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) inside.push_back(i);
+    if (box.contains(position_[i])) inside.push_back(i);
   }
   return inside;
+}
+
+int ParticleSystem::countInBox(Vec2 lower, Vec2 upper) const {
+  const AxisBox box(lower, upper);
+  return static_cast<int>(std::count_if(position_.begin(), position_.end(), [&](b2Vec2 p) { return box.contains(p); }));
 }
 
 int ParticleSystem::destroyParticlesInBox(Vec2 center, Vec2 halfExtents, float angle) {
@@ -265,30 +279,30 @@ int ParticleSystem::destroyParticlesInBox(Vec2 center, Vec2 halfExtents, float a
   const b2Rot turn(angle * std::numbers::pi_v<float> / 180.0f);
   const b2Vec2 middle = toMetres(center);
   const b2Vec2 half = toMetres({std::fabs(halfExtents.x), std::fabs(halfExtents.y)});
-  std::vector<char> gone(position_.size(), 0);
+  gone_.assign(position_.size(), 0);
   int destroyed = 0;
   for (size_t i = 0; i < position_.size(); ++i) {
     const b2Vec2 local = b2MulT(turn, position_[i] - middle);  // into the box's own frame
     if (std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y) {
-      gone[i] = 1;
+      gone_[i] = 1;
       ++destroyed;
     }
   }
-  if (destroyed > 0) eraseIf(gone);
+  if (destroyed > 0) eraseGone();
   return destroyed;
 }
 
 void ParticleSystem::destroyAllParticles() {
-  std::vector<char> gone(position_.size(), 1);
-  eraseIf(gone);
+  gone_.assign(position_.size(), 1);
+  eraseGone();
 }
 
-void ParticleSystem::eraseIf(const std::vector<char>& gone) {
-  compact(position_, gone);
-  compact(oldPosition_, gone);
-  compact(velocity_, gone);
-  compact(flags_, gone);
-  compact(group_, gone);
+void ParticleSystem::eraseGone() {
+  compact(position_, gone_);
+  compact(oldPosition_, gone_);
+  compact(velocity_, gone_);
+  compact(flags_, gone_);
+  compact(group_, gone_);
 }
 
 void ParticleSystem::step(float dt) {

@@ -69,8 +69,9 @@ class ParticleSystem {
   ParticleColor color(int i) const { return groups_[group_[i]].color; }
   std::uint32_t flags(int i) const { return flags_[i]; }
 
-  // The particles whose centres lie in the axis-aligned box, in index order.
+  // The particles whose centres lie in the axis-aligned box, in index order; or only how many.
   std::vector<int> particlesInBox(Vec2 lower, Vec2 upper) const;
+  int countInBox(Vec2 lower, Vec2 upper) const;
   // Removes the particles whose centres lie in the box turned by `angle` degrees about its
   // centre; gives how many went.
   int destroyParticlesInBox(Vec2 center, Vec2 halfExtents, float angle);
@@ -91,7 +92,7 @@ class ParticleSystem {
   void limitDisplacement();
   void gatherFixtures();
   void projectOutOfFixtures(float dt);
-  void eraseIf(const std::vector<char>& gone);
+  void eraseGone();
 
   b2World& world_;
   float radius_;   // metres
@@ -129,6 +130,7 @@ class ParticleSystem {
   std::vector<b2Vec2> lambda_;       // x: density multiplier, y: near pressure
   std::vector<float> denominator_;   // of the multiplier, from the first pass
   std::vector<b2Vec2> pushed_;       // by fixtures this step
+  std::vector<char> gone_;           // particles to remove
   struct Pair {
     std::uint32_t a, b;
     float w;       // 1 - distance / support

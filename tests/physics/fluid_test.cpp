@@ -89,6 +89,7 @@ TEST_F(Liquid, BoxQueryAndDestroyInOrientedBoxCountTheSameParticles) {
   // Before any step the lattice is known: columns at 5.25 + 4.5 i, rows at 36.75 + 4.5 j.
   EXPECT_EQ(liquid->particlesInBox({0, 0}, {kBox, kBox}).size(), static_cast<size_t>(poured));
   EXPECT_EQ(liquid->particlesInBox({16, 64}, {5, 30}).size(), 3u * 7u);  // corners in any order
+  EXPECT_EQ(liquid->countInBox({5, 30}, {16, 64}), 3 * 7);
   // Turned by 90 degrees the box's long side runs down: 3 columns by 7 rows.
   EXPECT_EQ(liquid->destroyParticlesInBox({9.75f, 50.25f}, {15.75f, 6.75f}, 90), 3 * 7);
   EXPECT_EQ(liquid->count(), poured - 21);
