@@ -282,7 +282,7 @@ TEST(LevelCompiler, BackgroundsCarryTheirParallaxLightAndBoundaries) {
         std::string text = good;
         text.replace(text.find(c.replace), c.replace.size(), c.with);
         writeFile(dir / "sources/ParallaxWorld09.svg", text);
-        ToolResult result = buildSample(dir.path(), {dir / "sources/ParallaxWorld09.svg"});
+        ToolResult result = runTool("level_compiler", {(dir / "sources/ParallaxWorld09.svg").string(), (dir / "broken").string(), (dir / "images").string()});
         EXPECT_NE(result.status, 0);
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
@@ -310,8 +310,14 @@ TEST(LevelCompiler, BrokenSourcesFailWithTheFileAndTheProblem) {
         {"eye without its body", "id=\"Blob\"", "id=\"Blobby\"", "the eye \"Hero_Lid_8\" needs its body \"Blob\""},
         {"wall outside the cell", "width=\"200\" height=\"20\"", "width=\"260\" height=\"20\"", "outside the circle of radius 150"},
         {"duplicate name", "id=\"Wedge\"", "id=\"Door\"", "the name \"Door\" is used twice"},
+        {"eye animation too short", "data-anim=\"Sample_Lid\"", "data-anim=\"Sample_Press\"",
+         "the sprite \"Hero_Lid_8\" needs an animation (data-anim) of at least 98 frames"},
+        {"trap button without its frames", " data-anim=\"Sample_Press\" transform=\"translate(128 202)\"", " transform=\"translate(128 202)\"",
+         "the sprite \"Button\" needs an animation (data-anim) of at least 2 frames"},
     };
     const std::string good = readFile(sampleSource());
+    ScratchDir sheets;  // packed once; a failing compile writes nothing into it
+    ASSERT_EQ(buildSample(sheets.path(), {}).status, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         size_t at = good.find(c.replace);
@@ -321,7 +327,7 @@ TEST(LevelCompiler, BrokenSourcesFailWithTheFileAndTheProblem) {
         ScratchDir dir;
         const auto source = dir / ("sources/" + sampleName + ".svg");
         writeFile(source, broken);
-        ToolResult result = buildSample(dir.path(), {source});
+        ToolResult result = runTool("level_compiler", {source.string(), (dir / "levels").string(), (sheets / "images").string()});
         EXPECT_NE(result.status, 0);
         EXPECT_NE(result.output.find(source.string() + ": "), std::string::npos) << result.output;
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;

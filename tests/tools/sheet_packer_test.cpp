@@ -68,10 +68,10 @@ TEST_F(PackedSample, EverySpriteHasItsOwnPlaceInsideBothSheetImages) {
     EXPECT_EQ(pngSize(dir_->path() / "images/SampleElements@2x.png"), std::make_pair(2 * width, 2 * height));
 
     // Each SVG is one sprite of its drawn size; the template gives one sprite per frame.
-    const std::map<std::string, std::pair<double, double>> expected = {
-        {"Blob", {24, 24}}, {"Door", {8, 40}}, {"Eye", {12, 12}}, {"Lid_01", {12, 12}}, {"Lid_02", {12, 12}},
-        {"Lid_03", {12, 12}}, {"Spiral", {32, 32}}, {"Wedge", {30, 20}},
+    std::map<std::string, std::pair<double, double>> expected = {
+        {"Blob", {24, 24}}, {"Door", {8, 40}}, {"Eye", {12, 12}}, {"Spiral", {32, 32}}, {"Wedge", {30, 20}},
     };
+    for (int frame = 1; frame <= 98; ++frame) expected[(frame < 10 ? "Lid_0" : "Lid_") + std::to_string(frame)] = {12, 12};
     EXPECT_EQ(sprites()->allKeys().size(), expected.size());
     std::vector<KPRect> frames;
     for (const auto& [name, size] : expected) {
@@ -102,7 +102,7 @@ TEST_F(PackedSample, EverySpriteHasItsOwnPlaceInsideBothSheetImages) {
 TEST_F(PackedSample, AnimationsListTheirFramesDelaysAndNotifications) {
     platform::ConsoleCapture capture;
     KPArray* animations = document_->arrayForKey("RV_ANIMATIONS_LIST");
-    ASSERT_EQ(animations->count(), 1);
+    ASSERT_EQ(animations->count(), 2);
     KPDictionary* lid = animations->dictAtIndex(1);
     EXPECT_EQ(lid->stringForKey("UniqueName"), "Sample_Lid");
     EXPECT_EQ(lid->stringForKey("SheetName"), "SampleElements");
@@ -110,27 +110,29 @@ TEST_F(PackedSample, AnimationsListTheirFramesDelaysAndNotifications) {
     EXPECT_TRUE(lid->boolForKey("Loop"));
     EXPECT_EQ(lid->intForKey("Repetitions"), 1);
     EXPECT_FALSE(lid->boolForKey("StartAtLaunch"));
+    EXPECT_FALSE(animations->dictAtIndex(2)->boolForKey("Loop"));
 
     struct Frame {
+        int position;
         std::string sprite;
         double delay;
         bool notifies;
     };
-    const Frame expected[] = {{"Eye", 10, false}, {"Lid_01", 1, false}, {"Lid_02", 1, false}, {"Lid_03", 1, false}, {"Lid_02", 1, true}};
+    const Frame expected[] = {{1, "Eye", 10, false}, {2, "Lid_01", 1, false}, {11, "Lid_10", 1, false}, {98, "Lid_97", 1, false}, {99, "Lid_98", 1, true}};
     KPArray* frames = lid->arrayForKey("Frames");
-    ASSERT_EQ(frames->count(), 5);
-    for (int i = 1; i <= 5; ++i) {
-        SCOPED_TRACE(i);
-        KPDictionary* frame = frames->dictAtIndex(i);
-        EXPECT_EQ(frame->stringForKey("spriteframe"), expected[i - 1].sprite);
-        EXPECT_EQ(frame->floatForKey("delayPerUnit"), expected[i - 1].delay);
+    ASSERT_EQ(frames->count(), 99);
+    for (const Frame& f : expected) {
+        SCOPED_TRACE(f.position);
+        KPDictionary* frame = frames->dictAtIndex(f.position);
+        EXPECT_EQ(frame->stringForKey("spriteframe"), f.sprite);
+        EXPECT_EQ(frame->floatForKey("delayPerUnit"), f.delay);
         auto notes = frame->dictForKey("notifications")->tableWithKeysAndObjects();
-        EXPECT_EQ(notes.size(), expected[i - 1].notifies ? 1u : 0u);
-        if (expected[i - 1].notifies) {
+        EXPECT_EQ(notes.size(), f.notifies ? 1u : 0u);
+        if (f.notifies) {
             EXPECT_EQ(notes["heroLoop"], KPPlainValue(true));
         }
         // The frame rectangle is the sprite's, so the animation shows what the sheet holds.
-        EXPECT_EQ(frame->stringForKey("Frame"), sprites()->dictForKey(expected[i - 1].sprite)->dictForKey("TextureProperties")->stringForKey("Frame"));
+        EXPECT_EQ(frame->stringForKey("Frame"), sprites()->dictForKey(f.sprite)->dictForKey("TextureProperties")->stringForKey("Frame"));
     }
     EXPECT_TRUE(capture.lines().empty());
 }

@@ -17,6 +17,7 @@ struct NodeFacts {
     std::string className;                                     // custom class, "" for none
     std::map<std::string, std::vector<std::string>> lists;     // list properties of the record
     std::map<std::string, std::string> texts;                  // text properties of the record
+    int animationFrames = 0;                                   // frames of a sprite's animation, 0 for none
     std::string pathName;                                      // bezier a sprite moves on
     bool isPath = false;                                       // a bezier that sprites can follow
     std::string parallax;                                      // parallax node a sprite belongs to

@@ -23,6 +23,27 @@ const ActionList actionLists[] = {
     {"turn180", -1, false},
 };
 
+// Animations the game steps through by frame number, and the highest frame it shows.
+struct AnimationNeed {
+    const char* name;  // a unique name, or nullptr to go by the tag
+    int tag;
+    int frames;
+    const char* why;
+};
+
+const AnimationNeed animationNeeds[] = {
+    {"Hero_Lid_8", 0, 98, "the eye shows frames 96 to 98 after a portal and while held"},
+    {"Bros_Lid_8", 0, 100, "the eye shows frames 98 to 100 after a portal and while held"},
+    {"HeroPortalIn", 0, 14, "the hero's swirls have 14 frames"},
+    {"HeroPortalOut", 0, 14, "the hero's swirls have 14 frames"},
+    {"BrotherPortalIn", 0, 11, "the brother's swirls have 11 frames"},
+    {"BrotherPortalOut", 0, 11, "the brother's swirls have 11 frames"},
+    {nullptr, 12, 2, "a trap button shows frame 2 when pressed"},
+    {nullptr, 11, 36, "a laser's beam is deadly from frame 32 and flashes on frame 36"},
+    {nullptr, 27, 1, "a barrier crumbles by its animation"},
+    {nullptr, 28, 1, "a barrier crumbles by its animation"},
+};
+
 constexpr double turningPointX = 128, turningPointY = 128, cellRadius = 150;
 
 class Checker {
@@ -157,6 +178,15 @@ private:
         if (sprite("WhiteBarrel") || sprite("WhiteBarrelBG")) {
             required("WhiteBarrel", "KPSprite");
             required("WhiteBarrelBG", "KPSprite");
+        }
+        for (const NodeFacts& node : facts_.nodes) {
+            if (node.kind != "KPSprite") continue;
+            for (const AnimationNeed& need : animationNeeds) {
+                bool applies = need.name ? node.name == need.name : node.tag == need.tag;
+                if (applies && node.animationFrames < need.frames) {
+                    problem(node.where + " needs an animation (data-anim) of at least " + std::to_string(need.frames) + " frames: " + need.why);
+                }
+            }
         }
         for (const auto& point : facts_.wallPoints) {
             if (std::hypot(point[0] - turningPointX, point[1] - turningPointY) > cellRadius + 1e-6) {

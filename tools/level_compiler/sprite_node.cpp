@@ -110,7 +110,10 @@ Plist spriteNode(const pugi::xml_node& element, SheetCatalog& catalog, NodeFacts
 
     if (has(element, "data-anim")) {
         try {
-            node.set("AnimationsProperties", animationProperties(element, catalog.animation(ref.document, text(element, "data-anim"))));
+            const Plist& animation = catalog.animation(ref.document, text(element, "data-anim"));
+            node.set("AnimationsProperties", animationProperties(element, animation));
+            const Plist* frames = animation.find("Frames");
+            facts.animationFrames = frames ? static_cast<int>(frames->items().size()) : 0;
         } catch (const SourceError& e) {
             throw SourceError(describe(element) + ": " + e.what());
         }
