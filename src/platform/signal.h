@@ -1,6 +1,8 @@
 // signal: a list of listeners for one kind of event, added and removed by id.
 // Removing a listener (or adding one) while the signal is being emitted is safe: a removed
 // listener is not called again, a listener added during emission first runs on the next emit.
+// Listeners are called in place: during an emission the list neither moves nor loses an
+// entry (additions wait in a side list, removals only mark), so nothing is copied per event.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -19,30 +21,36 @@ class Signal {
 
   ListenerId add(Listener listener) {
     ListenerId id = nextId_++;
-    entries_.push_back({id, std::move(listener)});
+    (depth_ > 0 ? added_ : entries_).push_back({id, std::move(listener)});
     return id;
   }
 
   bool remove(ListenerId id) {
-    for (auto& entry : entries_) {
-      if (entry.id == id && entry.listener) {
-        entry.listener = nullptr;  // compacted when no emission is running
-        ++removed_;
-        compact();
-        return true;
+    for (auto* list : {&entries_, &added_}) {
+      for (auto& entry : *list) {
+        if (entry.id == id && entry.live) {
+          entry.live = false;
+          ++removed_;
+          settle();
+          return true;
+        }
       }
     }
     return false;
   }
 
   void clear() {
-    for (auto& entry : entries_) entry.listener = nullptr;
-    removed_ = entries_.size();
-    compact();
+    for (auto* list : {&entries_, &added_})
+      for (auto& entry : *list)
+        if (entry.live) {
+          entry.live = false;
+          ++removed_;
+        }
+    settle();
   }
 
-  bool empty() const { return entries_.size() == removed_; }
-  std::size_t size() const { return entries_.size() - removed_; }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return entries_.size() + added_.size() - removed_; }
 
   // Calls every listener in the order they were added; true when any reported it handled.
   bool emit(const Event& event) { return dispatch(event, false); }
@@ -54,32 +62,41 @@ class Signal {
   struct Entry {
     ListenerId id;
     Listener listener;
+    bool live = true;
   };
 
   bool dispatch(const Event& event, bool stopWhenHandled) {
     ++depth_;
     bool handled = false;
-    const std::size_t count = entries_.size();  // listeners added now wait for the next emit
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!entries_[i].listener) continue;
-      Listener listener = entries_[i].listener;  // the entry may be removed while it runs
-      if (listener(event)) {
+    for (std::size_t i = 0, count = entries_.size(); i < count; ++i) {
+      Entry& entry = entries_[i];
+      if (!entry.live) continue;
+      if (entry.listener(event)) {
         handled = true;
         if (stopWhenHandled) break;
       }
     }
     --depth_;
-    compact();
+    settle();
     return handled;
   }
 
-  void compact() {
-    if (depth_ > 0 || removed_ == 0) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.listener; });
-    removed_ = 0;
+  // Outside any emission: drop removed entries and take in those added meanwhile.
+  void settle() {
+    if (depth_ > 0) return;
+    if (removed_ > 0) {
+      std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+      std::erase_if(added_, [](const Entry& e) { return !e.live; });
+      removed_ = 0;
+    }
+    if (!added_.empty()) {
+      for (auto& entry : added_) entries_.push_back(std::move(entry));
+      added_.clear();
+    }
   }
 
   std::vector<Entry> entries_;
+  std::vector<Entry> added_;
   std::size_t removed_ = 0;
   int depth_ = 0;
   ListenerId nextId_ = 1;

@@ -61,3 +61,20 @@ TEST(EventDispatcher, DispatchesByNameAndRemovesById) {
   EXPECT_EQ(hits, 1);
   EXPECT_FALSE(dispatcher.hasListeners("pathEnded"));
 }
+
+TEST(Signal, ListenerRemovingItselfAndNestedEmitsStaySafe) {
+  Signal<int> signal;
+  std::vector<int> seen;
+  platform::ListenerId self = 0;
+  self = signal.add([&](int depth) {
+    seen.push_back(depth);
+    if (depth == 0) signal.emit(1);  // nested emit reaches every live listener
+    signal.remove(self);             // the running listener stays intact until it returns
+    seen.push_back(depth + 10);
+    return false;
+  });
+  signal.add([&](int depth) { seen.push_back(depth + 100); return false; });
+  signal.emit(0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 11, 101, 10, 100}));
+  EXPECT_EQ(signal.size(), 1u);
+}
