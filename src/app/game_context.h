@@ -7,6 +7,8 @@
 #include "app/alert_toolkit.h"
 #include "app/build_switches.h"
 #include "app/device.h"
+#include "app/localization.h"
+#include "app/localization_fonts.h"
 #include "app/settings_store.h"
 #include "app/shared_records.h"
 #include "app/stash.h"
@@ -29,6 +31,8 @@ struct GameContext {
   SettingsStore settings;
   platform::Runtime* runtime = nullptr;
   AlertToolkit alertToolkit;
+  Localizer localizer;
+  MenuFonts fonts;  // menuFont and the alert theme's font, set by setCorrectFont
 
   World& world(int number) { return worlds.at(static_cast<std::size_t>(number - 1)); }
 };

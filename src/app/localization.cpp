@@ -60,7 +60,6 @@ std::optional<Localizer::Settings> readLanguageIndex(const std::filesystem::path
 void Localizer::initiate(const std::filesystem::path& resourceFolder) {
   settings_ = readLanguageIndex(resourceFolder / kIndexFile).value_or(Settings{});
   languages_.clear();
-  currentLanguage_ = nullptr;
   currentLanguageName_.clear();
   for (const std::string& name : settings_.languages) {
     const std::string fileName = name + ".xml";
@@ -80,7 +79,6 @@ void Localizer::setCurrentLanguage(std::string_view name) {
     platform::console("QuilletXML: Language not found: " + std::string(name));
     return;
   }
-  currentLanguage_ = &table->second;
   currentLanguageName_ = table->first;
 }
 
@@ -90,11 +88,12 @@ const StringMap* Localizer::getLanguage(std::string_view name) const {
 }
 
 std::string Localizer::getString(std::string_view key) const {
-  if (!currentLanguage_) {
+  const StringMap* current = getCurrentLanguage();
+  if (!current) {
     platform::console("QuilletXML: Current language not set via QuilletXML:setCurrentLanguage(name)");
     return "";
   }
-  return lookUp(*currentLanguage_, key);
+  return lookUp(*current, key);
 }
 
 std::string Localizer::getString(std::string_view key, std::string_view tableName) const {

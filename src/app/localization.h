@@ -34,7 +34,7 @@ class Localizer {
   void setCurrentLanguage(std::string_view name);
 
   const std::string& getCurrentLanguageName() const { return currentLanguageName_; }
-  const StringMap* getCurrentLanguage() const { return currentLanguage_; }
+  const StringMap* getCurrentLanguage() const { return getLanguage(currentLanguageName_); }
   const StringMap* getLanguage(std::string_view name) const;
   const Settings& settings() const { return settings_; }
 
@@ -45,8 +45,7 @@ class Localizer {
  private:
   Settings settings_;
   std::map<std::string, StringMap, std::less<>> languages_;
-  const StringMap* currentLanguage_ = nullptr;
-  std::string currentLanguageName_;
+  std::string currentLanguageName_;  // empty: none is current
 };
 
 // Reads one table file; nothing when the file is missing or not well-formed XML.
