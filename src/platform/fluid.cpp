@@ -390,11 +390,11 @@ void ParticleSystem::sortIntoCells() {
   gather(group_, order_, groupScratch_);
 }
 
-// Every candidate is written and kept only when close enough: no branch to mispredict.
+// Every candidate is written and kept only when close enough: no branch to mispredict. A
+// kept pair holds its squared distance and offset until the first relaxation pass finishes it.
 void ParticleSystem::findPairs() {
   const size_t n = position_.size();
   const float support2 = support_ * support_;
-  const float inverseSupport = 1.0f / support_;
   const b2Vec2* __restrict p = position_.data();
   const std::uint32_t* __restrict flags = flags_.data();
   const std::uint32_t* __restrict keys = key_.data();
@@ -423,13 +423,6 @@ void ParticleSystem::findPairs() {
     for (size_t j = i + 1; j < sameEnd; ++j) test(j);
     for (size_t j = belowStart; j < belowEnd; ++j) test(j);
   }
-  for (Pair& pair : std::span<Pair>(pairs_.data(), count)) {
-    const float d2 = std::max(pair.w, 1e-18f);
-    const float inverse = inverseSqrt(d2);
-    pair.w = 1 - d2 * inverse * inverseSupport;
-    pair.nx = pair.w > 1 - 1e-6f ? 1.0f : pair.nx * inverse;  // coincident: any fixed direction separates them
-    pair.ny = pair.w > 1 - 1e-6f ? 0.0f : pair.ny * inverse;
-  }
   pairCount_ = count;
 }
 
@@ -456,6 +449,14 @@ void ParticleSystem::relax() {
   std::uint32_t current = pairs.empty() ? 0 : pairs[0].a;
   Sums own;
   for (Pair& pair : pairs) {
+    if constexpr (kFirstPass) {  // weight and direction from the squared distance and offset
+      const float d2 = std::max(pair.w, 1e-18f);
+      const float inverse = inverseSqrt(d2);
+      pair.w = 1 - d2 * inverse * inverseSupport;
+      const bool coincident = pair.w > 1 - 1e-6f;  // any fixed direction separates them
+      pair.nx = coincident ? 1.0f : pair.nx * inverse;
+      pair.ny = coincident ? 0.0f : pair.ny * inverse;
+    }
     if constexpr (refreshPairs) {  // same pairs, weights and directions from the moved positions
       const b2Vec2 d = p[pair.b] - p[pair.a];
       const float d2 = std::max(d.LengthSquared(), 1e-18f);
