@@ -12,48 +12,54 @@
 
 struct KappelLoader::ContactSide {
   platform::DisplayObject* object = nullptr;
-  bool tagged = false;
-  int tag = 0;
-  std::string fixtureName;
-  int fixtureId = 0;
+  KPSprite* sprite = nullptr;
+  const BoundaryLine* line = nullptr;
+
+  bool tagged() const { return sprite || line; }
+  int tag() const { return sprite ? sprite->kpTag : line ? line->tag : 0; }
+
+  // The editor fixture whose body elements hold the element; the body's own name and 0 when
+  // no record covers it.
+  void fixtureOf(int element, std::string& name, int& id) const {
+    name = sprite ? sprite->kpUniqueName : line ? line->uniqueName : std::string();
+    id = 0;
+    if (!sprite) return;
+    for (const auto& fixture : sprite->kpFixtures) {
+      if (fixture->firstElementIndex <= element && element <= fixture->lastElementIndex) {
+        name = fixture->kpFixtureName;
+        id = fixture->kpFixtureID;
+        return;
+      }
+    }
+  }
 };
 
-KappelLoader::ContactSide KappelLoader::contactSide(platform::ObjectHandle handle, int element) const {
+KappelLoader::ContactSide KappelLoader::contactSide(platform::ObjectHandle handle) const {
   ContactSide side;
   side.object = platform::resolve(handle);
   if (!side.object) return side;
-  if (KPSprite* sprite = dynamic_cast<KPSprite*>(side.object)) {
-    side.tagged = true;
-    side.tag = sprite->kpTag;
-    side.fixtureName = sprite->kpUniqueName;
-    for (const auto& fixture : sprite->kpFixtures) {
-      if (fixture->firstElementIndex <= element && element <= fixture->lastElementIndex) {
-        side.fixtureName = fixture->kpFixtureName;
-        side.fixtureId = fixture->kpFixtureID;
-        break;
-      }
-    }
-    return side;
-  }
-  if (const BoundaryLine* line = boundaryLine(*side.object)) {
-    side.tagged = true;
-    side.tag = line->tag;
-    side.fixtureName = line->uniqueName;
-  }
+  side.sprite = dynamic_cast<KPSprite*>(side.object);
+  if (!side.sprite) side.line = boundaryLine(*side.object);
   return side;
 }
 
 bool KappelLoader::routeContact(const KPCollisionRoutes& routes, const platform::ContactEvent& contact,
                                 std::string_view phase) const {
   if (routes.empty()) return false;
-  const ContactSide one = contactSide(contact.object1, contact.element1);
-  const ContactSide two = contactSide(contact.object2, contact.element2);
-  if (!one.tagged || !two.tagged) return false;
-  const auto match = routes.find(one.tag, two.tag);
+  const ContactSide one = contactSide(contact.object1);
+  const ContactSide two = contactSide(contact.object2);
+  if (!one.tagged() || !two.tagged()) return false;
+  const auto match = routes.find(one.tag(), two.tag());
   if (!match.callback) return false;
   const ContactSide& a = match.swapped ? two : one;
   const ContactSide& b = match.swapped ? one : two;
-  KPCollisionEvent event{&contact, phase, a.object, b.object, a.fixtureName, b.fixtureName, a.fixtureId, b.fixtureId};
+  KPCollisionEvent event;
+  event.contact = &contact;
+  event.phase = phase;
+  event.spriteA = a.object;
+  event.spriteB = b.object;
+  a.fixtureOf(match.swapped ? contact.element2 : contact.element1, event.kpFixtureNameA, event.kpFixtureIdA);
+  b.fixtureOf(match.swapped ? contact.element1 : contact.element2, event.kpFixtureNameB, event.kpFixtureIdB);
   const KPCollisionCallback callback = *match.callback;  // the callback may cancel its own route
   callback(event);
   return true;

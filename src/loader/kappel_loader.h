@@ -175,7 +175,7 @@ class KappelLoader {
   void createParallaxes();
   void startPaths();
   bool mainLayerReady() const;
-  ContactSide contactSide(platform::ObjectHandle object, int element) const;
+  ContactSide contactSide(platform::ObjectHandle object) const;
   bool routeContact(const KPCollisionRoutes& routes, const platform::ContactEvent& contact,
                     std::string_view phase) const;
 
