@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
 
   GameContext game;
   startGame(game, host.engine());
+  struct StopGameAtExit {
+    GameContext& game;
+    ~StopGameAtExit() { stopGame(game); }
+  } stopAtExit{game};
   host.input().system(platform::SystemEventType::applicationStart);
 
   platform::Input& input = host.input();

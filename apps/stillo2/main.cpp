@@ -13,5 +13,6 @@ int main(int, char**) {
   GameContext game;
   startGame(game, host.engine());
   host.runRealTime();
+  stopGame(game);
   return 0;
 }

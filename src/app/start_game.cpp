@@ -2,6 +2,7 @@
 
 #include "app/device.h"
 #include "app/game_context.h"
+#include "loader/kp_settings.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/group.h"
@@ -42,6 +43,8 @@ void startGame(GameContext& game, platform::Engine& engine) {
     engine.physics->start();
     engine.physics->pause();
   }
+  // The level loader reads through the same engine the game runs on.
+  KPSettings::sharedInstance().setEngine(&engine);
   loadGameRecords(game, *engine.runtime, *engine.files);
   if (!engine.stage) return;
   auto& menuBGGroup = engine.stage->add<platform::Group>();
@@ -52,3 +55,5 @@ void startGame(GameContext& game, platform::Engine& engine) {
   blackBG.setAlpha(0);
   game.appState.blackBG = blackBG.handle();
 }
+
+void stopGame(GameContext&) { KPSettings::sharedInstance().setEngine(nullptr); }

@@ -13,6 +13,8 @@ struct Engine;
 }  // namespace platform
 
 void startGame(GameContext& game, platform::Engine& engine);
+// Lets go of the engine before it is torn down.
+void stopGame(GameContext& game);
 
 // The part without display or physics (tests and tools that need only the records).
 void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platform::Files& files);
