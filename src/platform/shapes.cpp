@@ -16,7 +16,7 @@ void Rect::draw(DrawList& list, const Affine& toTarget, float alpha) const {
 void Circle::draw(DrawList& list, const Affine& toTarget, float alpha) const {
   // Enough segments that the edge stays smooth at the size it is drawn.
   const double pixelRadius = radius_ * std::sqrt(std::abs(toTarget.determinant()));
-  const int segments = std::clamp(static_cast<int>(pixelRadius * 0.8), 12, 96);
+  const int segments = std::clamp(static_cast<int>(pixelRadius * 1.2), 16, 96);
   Point points[96];
   for (int i = 0; i < segments; ++i) {
     const double angle = 2 * 3.14159265358979323846 * i / segments;

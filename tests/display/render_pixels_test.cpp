@@ -43,6 +43,18 @@ TEST(RenderPixels, AlphaMultipliesDownTheTree) {
   expectColor(c.at(200, 100), 128, 128, 128);
 }
 
+TEST(RenderPixels, ACircleIsRoundAboutItsPosition) {
+  Canvas c;
+  Circle& circle = c.root.add<Circle>(10);
+  circle.setPosition(50, 300);
+  circle.setFillColor({1, 1, 0, 1});
+  c.draw();
+  expectColor(c.at(50, 300), 255, 255, 0);
+  expectColor(c.at(56, 305), 255, 255, 0);  // 8.5 from the centre
+  expectColor(c.at(58, 308), 0, 0, 0);      // 11.3: outside, though inside the square
+  expectColor(c.at(50, 311), 0, 0, 0);
+}
+
 TEST(RenderPixels, ALineHasItsWidth) {
   Canvas c;
   Line& line = c.root.add<Line>(std::vector<Point>{{0, 0}, {100, 0}, {100, 50}}, 4);
