@@ -5,7 +5,7 @@
 
 using namespace platform;
 
-TEST(ZoomEven, FillsKeepsAspectAndCropsForEveryWindowShape) {
+TEST(ZoomEven, FillsKeepsProportionsAndCropsForEveryWindowShape) {
   struct Case {
     int width, height;
     double scale, originX, originY;
