@@ -91,6 +91,20 @@ class Filter {
   double g_ = 0, k_ = 2, h_ = 1, s1_ = 0, s2_ = 0;
 };
 
+// exp(-t / tau) sample by sample, by multiplication instead of a call per sample.
+class Decay {
+ public:
+  explicit Decay(double tauSeconds) : factor_(std::exp(-1 / (tauSeconds * kSampleRate))) {}
+  double next() {
+    const double v = value_;
+    value_ *= factor_;
+    return v;
+  }
+
+ private:
+  double factor_, value_ = 1;
+};
+
 // Envelopes and filter sweeps change slowly: they are recomputed every this many samples.
 constexpr std::size_t kControlPeriod = 32;
 

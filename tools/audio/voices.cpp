@@ -122,6 +122,7 @@ std::vector<float> pluck(const Voice& v, const NoteRequest& n) {
   std::vector<float> out(length);
   std::size_t write = 0;
   double previous = 0;
+  Decay damping(release);
   for (std::size_t i = 0; i < length; ++i) {
     double readAt = static_cast<double>(write) - delay;
     while (readAt < 0) readAt += line.size();
@@ -135,8 +136,7 @@ std::vector<float> pluck(const Voice& v, const NoteRequest& n) {
     if (i < static_cast<std::size_t>(period)) y += excitation.next(random.bipolar()).low;
     line[write] = y;
     write = (write + 1) % line.size();
-    const double t = i / kSampleRate;
-    const double damp = t < n.heldSeconds ? 1 : std::exp(-(t - n.heldSeconds) / release);
+    const double damp = i / kSampleRate < n.heldSeconds ? 1 : damping.next();
     out[i] = static_cast<float>(0.8 * y * damp);
   }
   return out;
@@ -148,13 +148,14 @@ std::vector<float> bell(const Voice& v, const NoteRequest& n) {
   const double decayTau = t60 / 6.9, indexTau = decayTau * 0.4;
   const std::size_t length = samplesFor(std::min(n.heldSeconds + 5 * release, t60));
   std::vector<float> out(length);
+  Decay damping(release), indexDecay(indexTau), amplitude(decayTau);
   for (std::size_t i = 0; i < length; ++i) {
     const double t = i / kSampleRate;
     const double attack = std::min(1.0, t / 0.002);
-    const double damp = t < n.heldSeconds ? 1 : std::exp(-(t - n.heldSeconds) / release);
-    const double modulator = index * std::exp(-t / indexTau) * std::sin(kTwoPi * ratio * n.frequency * t);
+    const double damp = t < n.heldSeconds ? 1 : damping.next();
+    const double modulator = index * indexDecay.next() * std::sin(kTwoPi * ratio * n.frequency * t);
     const double carrier = std::sin(kTwoPi * n.frequency * t + modulator);
-    out[i] = static_cast<float>(0.5 * carrier * attack * damp * std::exp(-t / decayTau));
+    out[i] = static_cast<float>(0.5 * carrier * attack * damp * amplitude.next());
   }
   return out;
 }
@@ -167,12 +168,13 @@ std::vector<float> drum(const Voice& v, const NoteRequest& n) {
   Filter filter;
   filter.tune(cutoff, resonance);
   double phase = 0;
+  Decay pitchDrop(0.03), toneDecay(decay), hissDecay(0.5 * decay);
   std::vector<float> out(samplesFor(decay * 7));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = i / kSampleRate;
-    phase += n.frequency * (1 + sweep * std::exp(-t / 0.03)) / kSampleRate;
-    const double tone = std::sin(kTwoPi * phase) * std::exp(-t / decay);
-    const double hiss = filter.next(random.bipolar()).band * std::exp(-t / (0.5 * decay));
+    phase += n.frequency * (1 + sweep * pitchDrop.next()) / kSampleRate;
+    const double tone = std::sin(kTwoPi * phase) * toneDecay.next();
+    const double hiss = filter.next(random.bipolar()).band * hissDecay.next();
     out[i] = static_cast<float>(std::min(1.0, t / 0.001) * ((1 - noise) * tone + 2 * noise * hiss));
   }
   return out;
