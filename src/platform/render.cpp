@@ -68,9 +68,7 @@ void Renderer::drawInto(SDL_Texture* target, const DisplayObject& root, const Af
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, byte(background.r), byte(background.g), byte(background.b), byte(background.a));
   SDL_RenderClear(sdl_);
-  const int saved = drawCalls_;
-  drawTree(root, contentToTarget, pixelsPerPoint);
-  drawCalls_ = std::max(saved, drawCalls_);
+  drawTree(root, contentToTarget, pixelsPerPoint);  // its calls count toward the frame's
   SDL_SetRenderTarget(sdl_, previous);
 }
 

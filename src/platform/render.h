@@ -39,6 +39,7 @@ class Renderer {
   void drawInto(SDL_Texture* target, const DisplayObject& root, const Affine& contentToTarget,
                 double pixelsPerPoint, Color background);
 
+  // SDL_RenderGeometry calls of the last frame or capture, snapshots included.
   int drawCallsLastFrame() const { return drawCalls_; }
   // Whether premultiplied textures can be blended directly (the software renderer cannot).
   bool blendsPremultiplied() {
