@@ -38,19 +38,23 @@ int runHarness(const std::string& scriptText, const std::string& extra = "") {
 
 }  // namespace
 
-TEST(Harness, ReplaysTapsAndScreenshotsByteForByte) {
-  const fs::path first = scratch("first.png"), second = scratch("second.png");
+TEST(Harness, ReplaysTapsScreenshotsAndStatesByteForByte) {
   const std::string body = "# taps and a drag, then a picture\n"
                            "0 tap 160 240\n"
                            "3 drag 10 10 300 400 5\n"
-                           "12 rotate 90 4  # a quarter turn\n"
-                           "20 screenshot ";
-  ASSERT_EQ(runHarness(body + first.string() + "\n21 quit\n"), 0) << readAll(scratch("out.txt"));
-  ASSERT_EQ(runHarness(body + second.string() + "\n21 quit\n"), 0);
-  const std::string a = readAll(first), b = readAll(second);
-  EXPECT_GT(a.size(), 8u);
-  EXPECT_EQ(a.substr(1, 3), "PNG");
-  EXPECT_TRUE(a == b) << "screenshots of two runs differ";
+                           "12 rotate 90 4  # a quarter turn\n";
+  auto run = [&](const std::string& name) {
+    const std::string png = scratch(name + ".png").string(), json = scratch(name + ".json").string();
+    EXPECT_EQ(runHarness(body + "20 screenshot " + png + "\n20 state " + json + "\n21 quit\n"), 0)
+        << readAll(scratch("out.txt"));
+    return std::pair{readAll(png), readAll(json)};
+  };
+  const auto [firstPng, firstState] = run("first");
+  const auto [secondPng, secondState] = run("second");
+  EXPECT_EQ(firstPng.substr(1, 3), "PNG");
+  EXPECT_TRUE(firstPng == secondPng) << "screenshots of two runs differ";
+  EXPECT_FALSE(firstState.empty());
+  EXPECT_EQ(firstState, secondState);
 }
 
 TEST(Harness, ExitStatusTellsQuitFromRunningOutAndBadScripts) {
