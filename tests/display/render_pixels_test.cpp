@@ -218,3 +218,22 @@ TEST(RenderPixels, SheetFramesCutTheScaleVariantAtItsOwnPixelDensity) {
   }
   images().setDeviceScale(1);
 }
+
+TEST(RenderPixels, ANarrowWindowCropsTheSidesOfTheContent) {
+  HeadlessCanvas canvas(540, 960);  // scale 2, 25 points cropped left and right
+  Group root;
+  Rect& visibleCorner = root.add<Rect>(10, 10);
+  visibleCorner.setAnchor(0, 0);
+  visibleCorner.setPosition(canvas.viewport().originX(), canvas.viewport().originY());
+  visibleCorner.setFillColor({1, 0, 0, 1});
+  Rect& cropped = root.add<Rect>(10, 10);
+  cropped.setAnchor(0, 0);
+  cropped.setPosition(0, 100);
+  cropped.setFillColor({0, 1, 0, 1});
+  canvas.drawFrame(root);
+  EXPECT_DOUBLE_EQ(canvas.viewport().originX(), 25);
+  expectColor(canvas.pixel(0, 0), 255, 0, 0);
+  expectColor(canvas.pixel(19, 19), 255, 0, 0);
+  expectColor(canvas.pixel(21, 21), 0, 0, 0);
+  for (int x = 0; x < 20; ++x) expectColor(canvas.pixel(x, 210), 0, 0, 0);  // left of the window
+}
