@@ -52,21 +52,39 @@ struct World : ::testing::Test {
   }
 };
 
-TEST_F(World, ContactsNameEachElementByItsPositionInTheList) {
-  // Element 3 (a ten-corner outline: more than one Box2D polygon) is the only one to land.
+TEST(WorldContacts, NameEachElementByItsPositionInTheList) {
+  // Three elements, one of them low enough to land: a circle, a box, or a ten-corner outline
+  // (more than one Box2D polygon). Box2D keeps its own fixture list in the reverse order.
   std::vector<float> decagon;
   for (int k = 0; k < 10; ++k) {
     decagon.push_back(12 * std::cos(k * 0.6283f));
-    decagon.push_back(30 + 12 * std::sin(k * 0.6283f));
+    decagon.push_back(12 * std::sin(k * 0.6283f));
   }
-  const FixtureElement parts[] = {FixtureElement::circle(4, {0, -30}), FixtureElement::box(6, 6, {0, -10}),
-                                  FixtureElement::polygon(decagon)};
-  world.createBody({.position = {0, 0}, .object = object(2)}, parts);
-  run(world, 90);
-
-  ASSERT_FALSE(began.empty());
-  for (int element : elementsOf(began, object(2))) EXPECT_EQ(element, 3);
-  for (int element : elementsOf(began, object(1))) EXPECT_EQ(element, 2);
+  for (int landing = 1; landing <= 3; ++landing) {
+    SCOPED_TRACE(landing);
+    PhysicsWorld world;
+    const FixtureElement floor[] = {FixtureElement::segment({-500, -500}, {-400, -500}),
+                                    FixtureElement::box(400, 20, {0, 110})};
+    world.createBody({.type = BodyType::staticBody, .object = object(1)}, floor);
+    auto at = [&](int element) { return Vec2{30.0f * element, element == landing ? 30.0f : -30.0f}; };
+    FixtureElement parts[] = {FixtureElement::circle(6, at(1)), FixtureElement::box(10, 10, at(2)),
+                              FixtureElement::polygon(decagon)};
+    for (size_t i = 0; i < parts[2].points.size(); i += 2) {
+      parts[2].points[i] += at(3).x;
+      parts[2].points[i + 1] += at(3).y;
+    }
+    world.createBody({.position = {0, 40}, .object = object(2)}, parts);
+    std::vector<Recorded> began;
+    world.collision.add([&](const ContactEvent& e) {
+      began.push_back({e.phase, e.object1, e.object2, e.element1, e.element2});
+      return false;
+    });
+    world.start();
+    run(world, 60);
+    ASSERT_FALSE(began.empty());
+    EXPECT_EQ(elementsOf(began, object(2)).front(), landing);
+    EXPECT_EQ(elementsOf(began, object(1)).front(), 2);
+  }
 }
 
 TEST_F(World, DegeneratePolygonIsSkippedButKeepsItsPosition) {
