@@ -12,6 +12,7 @@
 #include "loader/nodes/bezier_curve.h"
 #include "loader/nodes/parallax_node_geometry.h"
 #include "loader/nodes/node_access.h"
+#include "platform/viewport.h"
 
 class KPSprite;
 class KPDictionary;
@@ -63,7 +64,7 @@ class KPParallaxNode : public std::enable_shared_from_this<KPParallaxNode> {
   bool kpParallaxWasPausedByLoader = false;
   BezierPoint position, lastPosition;
   double time = 0;
-  ParallaxSize winSize{320, 480};
+  ParallaxSize winSize{platform::kContentWidth, platform::kContentHeight};
   ParallaxScreenNumbers screenNumbers;
   std::vector<KPParallaxPointObject> sprites;
 

@@ -71,6 +71,7 @@ void KPPathNode::tick(double now) {
     return;
   }
 
+  currentPoint = std::clamp(currentPoint, 1, pointCount());  // the fields are open to callers
   const BezierPoint cur = point(currentPoint);
   const BezierPoint prev = point(currentPoint > 1 ? currentPoint - 1 : 1);
   BezierPoint next = cur;
