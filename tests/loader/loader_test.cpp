@@ -164,13 +164,19 @@ TEST(KappelLoader, BackgroundSitsBelowEverythingUntilRemoved) {
   EXPECT_EQ(loader.mainKPLayer->numChildren(), 1u);
 }
 
+PV spin(bool atStart) {
+  return D({{"AnimName", S("Spin")}, {"AnimLoop", B(true)}, {"AnimSpeed", R(0.05)}, {"AnimAtStart", B(atStart)}});
+}
+
 TEST(KappelLoader, PauseResumesOnlyWhatItPaused) {
   LoaderScene scene;
   KappelLoader& loader = scene.load(
       "pause.pkps",
       levelDocument({straightPath("Track", {{0, 0}, {100, 0}}),
                      sprite("Runner", 0, 50, 50, {{"PathProperties", pathProperties("Track", true)}}),
-                     sprite("Sleeper", 0, 50, 50, {{"PathProperties", pathProperties("Track", false)}})},
+                     sprite("Sleeper", 0, 50, 50, {{"PathProperties", pathProperties("Track", false)}}),
+                     sprite("Spinner", 0, 0, 0, {{"AnimationsProperties", spin(true)}}),
+                     sprite("Still", 0, 0, 0, {{"AnimationsProperties", spin(false)}}), sprite("Plain", 0, 0, 0)},
                     {},
                     {D({{"UniqueName", S("Sky")}, {"ContinuousScrolling", B(true)}, {"Direction", I(1)},
                         {"Speed", R(10)}, {"Sprites", A({D({{"SpriteName", S("Runner")}, {"RatioX", R(1)},
@@ -182,12 +188,25 @@ TEST(KappelLoader, PauseResumesOnlyWhatItPaused) {
   EXPECT_FALSE(runner->isPathMovementPaused());
   EXPECT_TRUE(sleeper->isPathMovementPaused());
 
+  KPSprite* spinner = loader.spriteWithUniqueName("Spinner");
+  KPSprite* still = loader.spriteWithUniqueName("Still");
+  ASSERT_FALSE(spinner->isAnimationPaused());
+
   loader.setPaused(true);
   EXPECT_TRUE(runner->isPathMovementPaused());
+  EXPECT_TRUE(spinner->isAnimationPaused());
   EXPECT_TRUE(sky->isPaused());
+  const double x = runner->x();
+  const int frame = spinner->currentAnimationFrame();
+  scene.runFrames(30);
+  EXPECT_EQ(runner->x(), x);
+  EXPECT_EQ(spinner->currentAnimationFrame(), frame);
   loader.setPaused(false);
   EXPECT_FALSE(runner->isPathMovementPaused());
   EXPECT_TRUE(sleeper->isPathMovementPaused());
+  EXPECT_FALSE(spinner->isAnimationPaused());
+  EXPECT_TRUE(still->isAnimationPaused());
+  EXPECT_TRUE(loader.spriteWithUniqueName("Plain")->isAnimationPaused());
   EXPECT_FALSE(sky->isPaused());
 
   sky->setPaused(true);
