@@ -11,7 +11,7 @@ namespace platform {
 ParticleImages::ParticleImages(PhysicsWorld& world, ParticleSystemId system, Group& group, std::string imagePath,
                                double radius)
     : world_(world), system_(system), group_(group.handle()), imagePath_(std::move(imagePath)), radius_(radius) {
-  listener_ = world_.stepped.add([this](const StepEvent&) {
+  listener_ = world_.settled.add([this](const StepEvent&) {
     update();
     return false;
   });
@@ -19,7 +19,7 @@ ParticleImages::ParticleImages(PhysicsWorld& world, ParticleSystemId system, Gro
 }
 
 ParticleImages::~ParticleImages() {
-  world_.stepped.remove(listener_);
+  world_.settled.remove(listener_);
   for (ObjectHandle image : images_) {
     if (DisplayObject* object = resolve(image)) object->removeSelf();
   }

@@ -105,7 +105,11 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::step() {
-  if (!running_ || busy_ > 0 || world_->IsLocked()) return;  // not from inside a step
+  if (busy_ > 0 || world_->IsLocked()) return;  // not from inside a step
+  if (!running_) {
+    settled.emit({});
+    return;
+  }
   {
     BusyScope busy(*this);
     world_->Step(kTimeStep, kVelocityIterations, kPositionIterations);
@@ -121,7 +125,7 @@ void PhysicsWorld::step() {
       poseSink_(record->object, {toPoints(b->GetPosition()), toDegrees(b->GetAngle())});
     }
   }
-  stepped.emit({});
+  settled.emit({});
 }
 
 bool PhysicsWorld::deferIfBusy(std::function<void()> change) {

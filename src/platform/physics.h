@@ -56,7 +56,8 @@ class PhysicsWorld {
   void setGravity(Vec2 metresPerSecondSquared);
   Vec2 gravity() const;
 
-  // One fixed step when running; nothing otherwise.
+  // One fixed step when running; nothing but `settled` otherwise. The runtime calls it once
+  // a frame.
   void step();
 
   // Called after each step for every awake non-static body, with its new pose.
@@ -121,8 +122,9 @@ class PhysicsWorld {
   std::vector<BodyId> queryBox(Vec2 lower, Vec2 upper) const;
   std::vector<BodyId> queryPoint(Vec2 point) const;
 
-  // After every step, once bodies and particles have moved and poses went to the sink.
-  Signal<StepEvent> stepped;
+  // At the end of every step() call, running or paused: bodies and particles are where
+  // they will be drawn this frame (the liquid's images follow it from here).
+  Signal<StepEvent> settled;
 
   // Contact events, application-wide. Delivered while the world steps.
   Signal<ContactEvent> collision;

@@ -108,6 +108,7 @@ TEST(ParticleImages, OneTintedImagePerParticleFollowingIt) {
   EXPECT_EQ(layer.child(2).y(), p.y);
   EXPECT_GT(p.y, 0);
 
+  world.pause();  // swallowed while the game is paused: the images go all the same
   liquid.destroyParticlesInBox({0, 0}, {100, 100}, 0);
   world.step();
   EXPECT_EQ(layer.numChildren(), 0u);
