@@ -1,8 +1,9 @@
 // fluid_draw: shows a particle system as one image per particle inside a group.
 // The images are made from one image file at twice the given radius, tinted with their
 // particle's colour, and follow the particles every frame after the world's step, paused or
-// not (so that particles destroyed meanwhile disappear), and when made. The group keeps one image per particle as particles come and go; images are reused, so a
-// steady liquid draws without allocating. Removing the group or the system stops it.
+// not (so that particles destroyed meanwhile disappear), and when made. The group keeps one
+// image per particle as particles come and go; images are reused, so a steady liquid draws
+// without allocating. Removing the group or the system stops it.
 #pragma once
 #include <string>
 #include <vector>
