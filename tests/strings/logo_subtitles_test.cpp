@@ -1,6 +1,5 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "app/localization_fonts.h"
 #include "app/localization_languages.h"
+#include "run_program.h"
 
 namespace {
 
@@ -51,16 +51,8 @@ TEST(LogoSubtitles, TheSameSourcesGiveTheSameBytes) {
   const fs::path scratch = fs::temp_directory_path() / ("logo_subtitles_" + std::to_string(getpid()));
   fs::create_directories(scratch);
   fs::create_directory_symlink(fs::absolute(kAssets / "fonts"), scratch / "fonts");
-  const std::string command = std::string(STILLO_BIN_DIR) + "/logo_subtitles";
   const std::string source = std::string(STILLO_TEST_DIR) + "/../content/strings/logo_subtitles.xml";
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(command.c_str(), command.c_str(), source.c_str(), scratch.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = -1;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(runProgram("logo_subtitles", {source, scratch.string()}), 0);
   int compared = 0;
   for (const fs::directory_entry& made : fs::directory_iterator(scratch / "images" / "logo")) {
     EXPECT_EQ(bytesOf(made.path()), bytesOf(kAssets / "images" / "logo" / made.path().filename()))
