@@ -51,16 +51,16 @@ struct Scene {
         FixtureElement::segment({0, 0}, {kBox, 0}), FixtureElement::segment({0, 0}, {0, kBox}),
         FixtureElement::segment({kBox, 0}, {kBox, kBox}), FixtureElement::segment({0, kBox}, {kBox, kBox})};
     world.createBody({.type = BodyType::staticBody}, walls);
-    ParticleSystemDef systemDef;
-    systemDef.radius = 3;
-    systemDef.strictContactCheck = true;  // as the game runs it
-    liquid = world.particleSystem(world.createParticleSystem(systemDef));
-    ParticleGroupDef group;
+    ParticleSystemSettings settings;
+    settings.radius = 3;
+    settings.strictContactCheck = true;  // as the game runs it
+    liquid = world.particleSystem(world.createParticleSystem(settings));
+    ParticleGroupSettings group;
     group.position = {100, 156};
     group.width = 180;
     group.height = 180;
-    group.flags = tensileParticle;
-    group.stride = 0.75f * 2 * systemDef.radius;
+    group.flags = particleTensile;
+    group.stride = 0.75f * 2 * settings.radius;
     liquid->createGroup(group);
     world.start();
   }

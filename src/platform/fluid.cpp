@@ -191,27 +191,27 @@ struct FixtureGatherer : b2QueryCallback {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(b2World& world, const ParticleSystemDef& def)
+ParticleSystem::ParticleSystem(b2World& world, const ParticleSystemSettings& settings)
     : world_(world),
-      radius_(std::max(std::isfinite(def.radius) ? def.radius : 3.0f, 0.1f) / kPointsPerMetre),
-      gravityScale_(std::isfinite(def.gravityScale) ? def.gravityScale : 1.0f),
-      strict_(def.strictContactCheck) {
+      radius_(std::max(std::isfinite(settings.radius) ? settings.radius : 3.0f, 0.1f) / kPointsPerMetre),
+      gravityScale_(std::isfinite(settings.gravityScale) ? settings.gravityScale : 1.0f),
+      strict_(settings.strictContactCheck) {
   const float spacing = kRestSpacing * 2 * radius_;
   support_ = kSupport * spacing;
   restDensity_ = latticeDensity(spacing, support_);
   softness_ = kSoftness * latticeGradientSquares(spacing, support_, restDensity_);
-  float density = std::isfinite(def.density) && def.density > 0 ? def.density : 1.0f;
+  float density = std::isfinite(settings.density) && settings.density > 0 ? settings.density : 1.0f;
   particleMass_ = density * spacing * spacing;
 }
 
-int ParticleSystem::createGroup(const ParticleGroupDef& def) {
+int ParticleSystem::createGroup(const ParticleGroupSettings& settings) {
   const float diameter = 2 * radius_ * kPointsPerMetre;
-  const float stride = std::isfinite(def.stride) && def.stride > 0 ? std::max(def.stride, 0.25f * diameter)
+  const float stride = std::isfinite(settings.stride) && settings.stride > 0 ? std::max(settings.stride, 0.25f * diameter)
                                                                     : kRestSpacing * diameter;
-  const bool box = def.shape == ParticleShape::box;
-  const float halfW = box ? def.width / 2 : def.radius, halfH = box ? def.height / 2 : def.radius;
-  if (!std::isfinite(halfW) || !std::isfinite(halfH) || halfW <= 0 || halfH <= 0 || !isFinite(def.position) ||
-      !std::isfinite(def.angle)) {
+  const bool box = settings.shape == ParticleShape::box;
+  const float halfW = box ? settings.width / 2 : settings.radius, halfH = box ? settings.height / 2 : settings.radius;
+  if (!std::isfinite(halfW) || !std::isfinite(halfH) || halfW <= 0 || halfH <= 0 || !isFinite(settings.position) ||
+      !std::isfinite(settings.angle)) {
     console("Fluid: a particle group needs a finite size and position");
     return 0;
   }
@@ -225,23 +225,23 @@ int ParticleSystem::createGroup(const ParticleGroupDef& def) {
     console("Fluid: too many particle groups, group not made");
     return 0;
   }
-  groups_.push_back({def.color});
+  groups_.push_back({settings.color});
   const auto groupIndex = static_cast<std::uint16_t>(groups_.size() - 1);
 
-  const float angle = def.angle * std::numbers::pi_v<float> / 180.0f;
+  const float angle = settings.angle * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   const float startX = -(columns - 1) * stride / 2, startY = -(rows - 1) * stride / 2;
-  const b2Vec2 velocity = isFinite(def.velocity) ? toMetres(def.velocity) : b2Vec2_zero;
+  const b2Vec2 velocity = isFinite(settings.velocity) ? toMetres(settings.velocity) : b2Vec2_zero;
   int made = 0;
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i < columns; ++i) {
       const float lx = startX + i * stride, ly = startY + j * stride;
-      if (!box && lx * lx + ly * ly > def.radius * def.radius) continue;
-      const b2Vec2 p = toMetres({def.position.x + c * lx - s * ly, def.position.y + s * lx + c * ly});
+      if (!box && lx * lx + ly * ly > settings.radius * settings.radius) continue;
+      const b2Vec2 p = toMetres({settings.position.x + c * lx - s * ly, settings.position.y + s * lx + c * ly});
       position_.push_back(p);
       oldPosition_.push_back(p);
       velocity_.push_back(velocity);
-      flags_.push_back(def.flags);
+      flags_.push_back(settings.flags);
       group_.push_back(groupIndex);
       ++made;
     }
@@ -417,7 +417,7 @@ void ParticleSystem::findPairs() {
       const float d2 = dx * dx + dy * dy;
       const std::uint32_t both = flagsI & flags[j], either = flagsI | flags[j];
       out[count] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), d2, dx, dy,
-                    (both & tensileParticle) | (either & viscousParticle)};
+                    (both & particleTensile) | (either & particleViscous)};
       count += d2 < support2;
     };
     for (size_t j = i + 1; j < sameEnd; ++j) test(j);
@@ -495,7 +495,7 @@ void ParticleSystem::relax() {
   const float nearScale = kNearStiffness * support_ / restDensity_;
   for (size_t i = 0; i < n; ++i) {
     const Sums& sum = sums[i];
-    const float floor = (flags[i] & tensileParticle) ? -kMaxTension : 0.0f;
+    const float floor = (flags[i] & particleTensile) ? -kMaxTension : 0.0f;
     const float constraint = std::max(sum.density / restDensity_ - 1.0f, floor);
     if constexpr (kFirstPass) {
       const float gradient2 = sum.gradientX * sum.gradientX + sum.gradientY * sum.gradientY + sum.gradientSquares;
@@ -518,12 +518,12 @@ void ParticleSystem::relax() {
     const b2Vec2 la = lambda[pair.a], lb = lambda[pair.b];
     const float multiplier = la.x + lb.x;
     const float repulsive = 0.5f * (multiplier - std::fabs(multiplier));
-    const float chosen = (pair.kind & tensileParticle) ? multiplier : repulsive;
+    const float chosen = (pair.kind & particleTensile) ? multiplier : repulsive;
     float displacement = -chosen * gradientScale * pair.w + 0.25f * (la.y + lb.y) * pair.w * pair.w;
     if constexpr (withViscosity) {
       const b2Vec2 relative = (p[pair.a] + move - old[pair.a]) - (p[pair.b] - old[pair.b]);
       const float approach = relative.x * pair.nx + relative.y * pair.ny;
-      const float strength = (pair.kind & viscousParticle) ? kViscousViscosity : kViscosity;
+      const float strength = (pair.kind & particleViscous) ? kViscousViscosity : kViscosity;
       displacement += 0.25f * strength * pair.w * (approach + std::fabs(approach));
     }
     const b2Vec2 shift(displacement * pair.nx, displacement * pair.ny);

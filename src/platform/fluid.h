@@ -24,16 +24,16 @@ class b2Fixture;
 namespace platform {
 
 enum ParticleFlag : std::uint32_t {
-  waterParticle = 0,
-  tensileParticle = 1u << 0,  // surface tension: cohesion at the free surface
-  viscousParticle = 1u << 1,  // thick: relative motion dies out quickly
+  particlePlain = 0,
+  particleTensile = 1u << 0,  // surface tension: cohesion at the free surface
+  particleViscous = 1u << 1,  // thick: relative motion dies out quickly
 };
 
 struct ParticleColor {
   float r = 1, g = 1, b = 1, a = 1;  // each 0 to 1
 };
 
-struct ParticleSystemDef {
+struct ParticleSystemSettings {
   float radius = 3;                 // points
   bool strictContactCheck = false;
   float density = 1;                // kg/m², as a Box2D fixture density
@@ -42,13 +42,13 @@ struct ParticleSystemDef {
 
 enum class ParticleShape { box, circle };
 
-struct ParticleGroupDef {
+struct ParticleGroupSettings {
   ParticleShape shape = ParticleShape::box;
   Vec2 position;           // points: centre of the box or circle
   float angle = 0;         // degrees clockwise
   float width = 0, height = 0;  // box, points
   float radius = 0;        // circle, points
-  std::uint32_t flags = waterParticle;
+  std::uint32_t flags = particlePlain;
   ParticleColor color;
   Vec2 velocity;           // points per second
   float stride = 0;        // points between particles; 0: 0.75 particle diameters
@@ -56,10 +56,10 @@ struct ParticleGroupDef {
 
 class ParticleSystem {
  public:
-  ParticleSystem(b2World& world, const ParticleSystemDef& def);
+  ParticleSystem(b2World& world, const ParticleSystemSettings& settings);
 
   // Pours a group in; gives how many particles it made.
-  int createGroup(const ParticleGroupDef& def);
+  int createGroup(const ParticleGroupSettings& settings);
 
   int count() const { return static_cast<int>(position_.size()); }
   float radius() const { return radius_ * kPointsPerMetre; }

@@ -295,8 +295,8 @@ int PhysicsWorld::elementCount(BodyId id) const {
 
 // ---- particle systems
 
-ParticleSystemId PhysicsWorld::createParticleSystem(const ParticleSystemDef& def) {
-  auto system = std::make_unique<ParticleSystem>(*world_, def);
+ParticleSystemId PhysicsWorld::createParticleSystem(const ParticleSystemSettings& settings) {
+  auto system = std::make_unique<ParticleSystem>(*world_, settings);
   ParticleSystemId id = systems_.add(system.get());
   if (systemStore_.size() <= id.index) systemStore_.resize(id.index + 1);
   systemStore_[id.index] = std::move(system);

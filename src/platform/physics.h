@@ -24,7 +24,7 @@ class b2Joint;
 namespace platform {
 
 class ParticleSystem;
-struct ParticleSystemDef;
+struct ParticleSystemSettings;
 using ParticleSystemId = Handle<ParticleSystem>;
 
 struct StepEvent {};
@@ -132,7 +132,7 @@ class PhysicsWorld {
   Signal<ContactEvent> postCollision;
 
   // Particle fluid systems live in this world and step with it.
-  ParticleSystemId createParticleSystem(const ParticleSystemDef& def);
+  ParticleSystemId createParticleSystem(const ParticleSystemSettings& settings);
   void removeParticleSystem(ParticleSystemId system);
   ParticleSystem* particleSystem(ParticleSystemId system) const;
   std::vector<ParticleSystem*> particleSystems() const;

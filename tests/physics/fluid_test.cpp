@@ -29,7 +29,7 @@ struct Pool {
         FixtureElement::segment({kBox, 0}, {kBox, kBox}), FixtureElement::segment({0, kBox}, {kBox, kBox})};
     world.createBody({.type = BodyType::staticBody}, walls);
     liquid = world.particleSystem(world.createParticleSystem({.radius = 3, .strictContactCheck = true}));
-    poured = liquid->createGroup({.position = {30, 75}, .width = 54, .height = 81, .flags = tensileParticle});
+    poured = liquid->createGroup({.position = {30, 75}, .width = 54, .height = 81, .flags = particleTensile});
     world.start();
   }
 
