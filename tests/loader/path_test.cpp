@@ -117,6 +117,7 @@ TEST(PathMovement, RelativeMovementStartsWhereTheSpriteStands) {
   PathLevel level({{0, 0}, {100, 0}}, settings("Track", {{"PathMoveDelta", B(true)}, {"PathIsCyclic", B(false)}}),
                   50, 70);
   EXPECT_EQ(level.runner->x(), 50);
+  EXPECT_TRUE(level.runner->pathMovementRelative());
   level.scene.runFrames(90);
   EXPECT_NEAR(level.runner->x(), 150, 1e-9);
   EXPECT_NEAR(level.runner->y(), 70, 1e-9);

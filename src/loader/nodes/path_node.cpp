@@ -37,8 +37,10 @@ void KPPathNode::setStartAtEndPoint(int end) {
 }
 
 void KPPathNode::setMoveUsingDelta(bool relative) {
+  // Movement is always by the change of the path position; "not relative" only puts the sprite
+  // on the first point before it starts.
+  moveWithDelta = relative;
   if (relative) return;
-  moveWithDelta = false;
   if (ownerSprite && !pathPoints.empty()) ownerSprite->setPosition(pathPoints.front().x, pathPoints.front().y);
 }
 
