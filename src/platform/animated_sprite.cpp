@@ -36,6 +36,11 @@ AnimatedSprite::AnimatedSprite(std::shared_ptr<ImageSheet> sheet, std::vector<Sp
   for (SpriteSequence& s : sequences_)
     if (s.frames.empty()) s.frames.push_back(1);
   show(1);
+  // Sized by the frame it starts on: the sheet's first frame may be a picture of another size.
+  if (sheet) {
+    const SheetFrame& first = sheet->frame(current().frames.front());
+    setSize(width > 0 ? width : first.shownWidth(), height > 0 ? height : first.shownHeight());
+  }
 }
 
 AnimatedSprite::~AnimatedSprite() { pause(); }

@@ -69,3 +69,18 @@ TEST(AnimatedSprite, APausedOrDestroyedSpriteIsNotAdvanced) {
   advanceAnimatedSprites(1000);  // would touch the destroyed sprite if it were still listed
   EXPECT_EQ(paused.frame(), 1);
 }
+
+// Sheets hold pictures of many sizes; an animated sprite takes the size of the frame its first
+// sequence starts on, whatever sits first in the sheet, unless it is given a size.
+TEST(AnimatedSprite, IsSizedByTheFrameItStartsOn) {
+  auto sheet = std::make_shared<ImageSheet>(nullptr, std::vector<SheetFrame>{{0, 0, 16, 64}, {16, 0, 32, 16}, {48, 0, 32, 16}});
+  AnimatedSprite button(sheet, {{"button", {2, 3}, {100}, 1}});
+  LocalBox box = button.localBox();
+  EXPECT_DOUBLE_EQ(box.right - box.left, 32);
+  EXPECT_DOUBLE_EQ(box.bottom - box.top, 16);
+
+  AnimatedSprite sized(sheet, {{"button", {2, 3}, {100}, 1}}, 40, 20);
+  box = sized.localBox();
+  EXPECT_DOUBLE_EQ(box.right - box.left, 40);
+  EXPECT_DOUBLE_EQ(box.bottom - box.top, 20);
+}
