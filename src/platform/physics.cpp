@@ -96,6 +96,7 @@ void PhysicsWorld::setSleepingAllowed(bool allowed) {
 
 void PhysicsWorld::setGravity(Vec2 g) {
   if (!isFinite(g)) return;
+  g = bounded(g, kMaxPoints);
   world_->SetGravity({g.x, g.y});  // allowed during a step: it only affects the next one
 }
 
@@ -247,7 +248,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def, std::span<const FixtureEleme
     if (!body) return;
     b2BodyDef bodyDef;
     bodyDef.type = box2dType(def.type);
-    bodyDef.position = isFinite(def.position) ? toMetres(def.position) : b2Vec2_zero;
+    bodyDef.position = isFinite(def.position) ? toMetres(bounded(def.position, kMaxPoints)) : b2Vec2_zero;
     bodyDef.angle = toRadians(finiteOr(def.rotation, 0.0f));
     bodyDef.userData.pointer = packHandle(id);
     body->body = world_->CreateBody(&bodyDef);

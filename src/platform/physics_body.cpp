@@ -25,7 +25,9 @@ BodyPose PhysicsWorld::pose(BodyId id) const {
 void PhysicsWorld::setPose(BodyId id, const BodyPose& p) {
   if (!isFinite(p.position) || !std::isfinite(p.rotation)) return;
   STILLO_DEFER(setPose(id, p));
-  if (b2Body* b = live(resolve(id))) b->SetTransform(toMetres(p.position), toRadians(p.rotation));
+  if (b2Body* b = live(resolve(id))) {
+    b->SetTransform(toMetres(bounded(p.position, kMaxPoints)), toRadians(std::fmod(p.rotation, 360.0f)));
+  }
 }
 
 BodyType PhysicsWorld::bodyType(BodyId id) const {
@@ -84,7 +86,7 @@ void PhysicsWorld::setGravityScale(BodyId id, float scale) {
   if (!std::isfinite(scale)) return;
   STILLO_DEFER(setGravityScale(id, scale));
   if (b2Body* b = live(resolve(id))) {
-    b->SetGravityScale(scale);
+    b->SetGravityScale(bounded(scale, kMaxPoints));
     b->SetAwake(true);
   }
 }
@@ -97,7 +99,7 @@ float PhysicsWorld::gravityScale(BodyId id) const {
 void PhysicsWorld::setLinearVelocity(BodyId id, Vec2 v) {
   if (!isFinite(v)) return;
   STILLO_DEFER(setLinearVelocity(id, v));
-  if (b2Body* b = live(resolve(id))) b->SetLinearVelocity(toMetres(v));
+  if (b2Body* b = live(resolve(id))) b->SetLinearVelocity(toMetres(bounded(v, kMaxPoints)));
 }
 
 Vec2 PhysicsWorld::linearVelocity(BodyId id) const {
@@ -108,7 +110,7 @@ Vec2 PhysicsWorld::linearVelocity(BodyId id) const {
 void PhysicsWorld::setAngularVelocity(BodyId id, float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) return;
   STILLO_DEFER(setAngularVelocity(id, degreesPerSecond));
-  if (b2Body* b = live(resolve(id))) b->SetAngularVelocity(toRadians(degreesPerSecond));
+  if (b2Body* b = live(resolve(id))) b->SetAngularVelocity(toRadians(bounded(degreesPerSecond, kMaxPoints)));
 }
 
 float PhysicsWorld::angularVelocity(BodyId id) const {
@@ -119,7 +121,7 @@ float PhysicsWorld::angularVelocity(BodyId id) const {
 void PhysicsWorld::setLinearDamping(BodyId id, float damping) {
   if (!std::isfinite(damping)) return;
   STILLO_DEFER(setLinearDamping(id, damping));
-  if (b2Body* b = live(resolve(id))) b->SetLinearDamping(std::max(damping, 0.0f));
+  if (b2Body* b = live(resolve(id))) b->SetLinearDamping(std::clamp(damping, 0.0f, kMaxPoints));
 }
 
 float PhysicsWorld::linearDamping(BodyId id) const {
@@ -130,7 +132,7 @@ float PhysicsWorld::linearDamping(BodyId id) const {
 void PhysicsWorld::setAngularDamping(BodyId id, float damping) {
   if (!std::isfinite(damping)) return;
   STILLO_DEFER(setAngularDamping(id, damping));
-  if (b2Body* b = live(resolve(id))) b->SetAngularDamping(std::max(damping, 0.0f));
+  if (b2Body* b = live(resolve(id))) b->SetAngularDamping(std::clamp(damping, 0.0f, kMaxPoints));
 }
 
 float PhysicsWorld::angularDamping(BodyId id) const {
@@ -166,19 +168,25 @@ float PhysicsWorld::mass(BodyId id) const {
 void PhysicsWorld::applyForce(BodyId id, Vec2 force, Vec2 point) {
   if (!isFinite(force) || !isFinite(point)) return;
   STILLO_DEFER(applyForce(id, force, point));
-  if (b2Body* b = live(resolve(id))) b->ApplyForce({force.x, force.y}, toMetres(point), true);
+  if (b2Body* b = live(resolve(id))) {
+    const Vec2 f = bounded(force, kMaxSI);
+    b->ApplyForce({f.x, f.y}, toMetres(bounded(point, kMaxPoints)), true);
+  }
 }
 
 void PhysicsWorld::applyLinearImpulse(BodyId id, Vec2 impulse, Vec2 point) {
   if (!isFinite(impulse) || !isFinite(point)) return;
   STILLO_DEFER(applyLinearImpulse(id, impulse, point));
-  if (b2Body* b = live(resolve(id))) b->ApplyLinearImpulse({impulse.x, impulse.y}, toMetres(point), true);
+  if (b2Body* b = live(resolve(id))) {
+    const Vec2 j = bounded(impulse, kMaxSI);
+    b->ApplyLinearImpulse({j.x, j.y}, toMetres(bounded(point, kMaxPoints)), true);
+  }
 }
 
 void PhysicsWorld::applyTorque(BodyId id, float torque) {
   if (!std::isfinite(torque)) return;
   STILLO_DEFER(applyTorque(id, torque));
-  if (b2Body* b = live(resolve(id))) b->ApplyTorque(torque, true);
+  if (b2Body* b = live(resolve(id))) b->ApplyTorque(bounded(torque, kMaxSI), true);
 }
 
 #undef STILLO_DEFER

@@ -5,6 +5,7 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +35,12 @@ inline Vec2 toPoints(b2Vec2 p) { return {p.x * kPointsPerMetre, p.y * kPointsPer
 inline float toRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 inline float toDegrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
 inline bool isFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Box2D asserts once a value overflows; inputs are kept to magnitudes far beyond any level.
+inline constexpr float kMaxPoints = 1e6f;  // positions (points) and speeds (points per second)
+inline constexpr float kMaxSI = 1e9f;      // forces, impulses, torques
+inline float bounded(float value, float limit) { return std::clamp(value, -limit, limit); }
+inline Vec2 bounded(Vec2 v, float limit) { return {bounded(v.x, limit), bounded(v.y, limit)}; }
 inline float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 // Marks the world busy for a Box2D call that may call back; the outermost scope applies the

@@ -25,14 +25,14 @@ std::string_view jointKindName(JointKind kind) {
 
 namespace {
 
-float positive(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
+float positive(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, kMaxSI) : 0.0f; }
 
 b2Vec2 unitAxis(Vec2 axis) {
   b2Vec2 a(finiteOr(axis.x, 0), finiteOr(axis.y, 0));
   return a.Normalize() > b2_epsilon ? a : b2Vec2(1.0f, 0.0f);
 }
 
-b2Vec2 metres(Vec2 p) { return isFinite(p) ? toMetres(p) : b2Vec2_zero; }
+b2Vec2 metres(Vec2 p) { return isFinite(p) ? toMetres(bounded(p, kMaxPoints)) : b2Vec2_zero; }
 
 void ordered(float& lower, float& upper) {
   lower = finiteOr(lower, 0);
@@ -277,7 +277,7 @@ void PhysicsWorld::setTouchTarget(JointId id, Vec2 target) {
   if (deferIfBusy([=, this] { setTouchTarget(id, target); })) return;
   const PhysicsJoint* record = resolve(id);
   if (record && record->joint && record->kind == JointKind::touch) {
-    static_cast<b2MouseJoint*>(record->joint)->SetTarget(toMetres(target));  // wakes the body
+    static_cast<b2MouseJoint*>(record->joint)->SetTarget(metres(target));  // wakes the body
   }
 }
 

@@ -223,3 +223,60 @@ TEST_F(World, QueriesFindBodiesByBoxAndByPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Box2D asserts on values like these; the world must take every one of them in its stride.
+TEST(WorldInput, HostileValuesNeverReachBox2D) {
+  const float inf = INFINITY, nan = NAN, huge = 3e38f;
+  ConsoleCapture console;
+  PhysicsWorld world;
+  world.start(false);
+  FixtureElement odd = FixtureElement::box(10, 10);
+  odd.density = -5;
+  odd.friction = nan;
+  const FixtureElement parts[] = {odd, FixtureElement::circle(0), FixtureElement::circle(nan),
+                                  FixtureElement::segment({1, 1}, {1, 1}), FixtureElement::polygon({1, 2, 3})};
+  BodyId a = world.createBody({.position = {nan, inf}, .rotation = inf}, parts);
+  BodyId b = world.createBody({.position = {huge, -huge}}, std::vector{FixtureElement::circle(5)});
+  BodyId nothing = world.createBody({}, std::span<const FixtureElement>{});
+  BodyId ground = world.createBody({.type = BodyType::staticBody}, std::vector{FixtureElement::box(10, 10)});
+
+  for (BodyId body : {a, b, nothing, ground}) {
+    world.setPose(body, {{huge, huge}, huge});
+    world.setLinearVelocity(body, {huge, -huge});
+    world.setAngularVelocity(body, huge);
+    world.applyForce(body, {huge, huge}, {huge, 0});
+    world.applyLinearImpulse(body, {-huge, huge}, {0, 0});
+    world.applyTorque(body, huge);
+    world.setGravityScale(body, huge);
+    world.setLinearDamping(body, huge);
+    world.setAngularDamping(body, nan);
+    world.setLinearVelocity(body, {nan, 0});
+  }
+  world.setGravity({huge, nan});
+  world.setGravity({huge, huge});
+  const JointDef joints[] = {
+      DistanceJointDef{a, b, {nan, 0}, {huge, huge}, huge, -1},
+      RevoluteJointDef{.bodyA = a, .bodyB = b, .motorSpeed = huge, .maxMotorTorque = -huge, .enableLimit = true,
+                       .lowerAngle = nan, .upperAngle = -huge},
+      PrismaticJointDef{.bodyA = a, .bodyB = ground, .axis = {nan, inf}, .enableLimit = true, .lowerTranslation = 5,
+                        .upperTranslation = -5},
+      PulleyJointDef{a, b, {0, 0}, {0, 0}, {0, 0}, {0, 0}, -3},
+      WheelJointDef{.bodyA = ground, .bodyB = b, .axis = {0, 0}, .frequency = nan},
+      WeldJointDef{ground, a, {inf, inf}},
+      FrictionJointDef{a, b, {0, 0}, nan, -1},
+      TouchJointDef{.body = ground, .target = {nan, nan}, .maxForce = nan, .frequency = -1},
+      TouchJointDef{.body = b, .target = {huge, huge}, .maxForce = huge, .frequency = huge, .dampingRatio = huge},
+  };
+  for (const JointDef& joint : joints) {
+    JointId id = world.createJoint(joint);
+    world.setMotorSpeed(id, huge);
+    world.setTouchTarget(id, {huge, nan});
+  }
+  for (int i = 0; i < 120; ++i) world.step();
+  EXPECT_TRUE(world.bodyExists(a));
+  EXPECT_TRUE(world.queryBox({-huge, -huge}, {huge, huge}).size() >= 3);
+}
+
+}  // namespace
