@@ -240,6 +240,22 @@ TEST(KappelLoader, ReleaseRemovesEverythingItBuilt) {
   scene.runFrames(2);  // nothing left listens to the frame loop
 }
 
+TEST(KappelLoader, SheetSpritesGoOnTopOfTheMainLayerWhenThereIsOne) {
+  LoaderScene scene;
+  KappelLoader& loader = scene.load("sheet.pkps", levelDocument({sprite("Box1", 0, 0, 0)}));
+  KPSprite::Created onTop = KappelLoader::createSpriteFromRVDocument(&loader, "Ball", "TestSheet", "RV_Test.prvs");
+  ASSERT_NE(onTop.sprite, nullptr);
+  EXPECT_EQ(onTop.owned, nullptr);
+  EXPECT_EQ(&loader.mainKPLayer->child(loader.mainKPLayer->numChildren() - 1), onTop.sprite);
+
+  KPSprite::Created loose = KappelLoader::createAnimatedSpriteFromRVDocument(nullptr, "Box", "TestSheet",
+                                                                             "RV_Test.prvs", "Spin");
+  ASSERT_NE(loose.owned, nullptr);
+  EXPECT_EQ(loose.sprite->parent(), nullptr);
+  EXPECT_EQ(loose.sprite->animationName(), "Spin");
+  EXPECT_EQ(KappelLoader::createSpriteFromRVDocument(nullptr, "Nothing", "TestSheet", "RV_Test.prvs").sprite, nullptr);
+}
+
 TEST(KappelLoader, EveryLayerEntryIsBuiltAndRemoved) {
   LoaderScene scene;
   std::string document = levelDocument({sprite("Late", 0, 0, 0)}, {}, {},
