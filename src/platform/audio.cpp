@@ -46,11 +46,14 @@ SoundHandle Audio::loadSound(const std::string& path) {
   const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(file->data()),
                                             file->size()};
   const auto length = soundLengthMs(bytes);
-  const int sample = length ? output_->load(bytes) : -1;
-  if (sample < 0) {
+  if (!length) {
     console("Sound file could not be read: " + path);
     return {};
   }
+  // A file we can measure but the device cannot decode still takes part in the channel
+  // state, silently, so the game goes on exactly as with sound.
+  const int sample = output_->load(bytes);
+  if (sample < 0) console("Sound file could not be decoded, it plays silently: " + path);
   auto sound = std::make_unique<Sound>(Sound{path, *length, sample});
   const SoundHandle handle = registry_.add(sound.get());
   sounds_.push_back(std::move(sound));

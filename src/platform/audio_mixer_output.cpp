@@ -40,6 +40,7 @@ class MixerOutput final : public AudioOutput {
   }
 
   void unload(int sample) override {
+    if (sample < 0) return;
     Mix_Chunk*& chunk = chunks_[sample];
     for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
       if (Mix_GetChunk(ch) == chunk) Mix_HaltChannel(ch);
@@ -48,6 +49,10 @@ class MixerOutput final : public AudioOutput {
   }
 
   void play(int channel, int sample, int loops) override {
+    if (sample < 0) {
+      Mix_HaltChannel(channel - 1);
+      return;
+    }
     Mix_PlayChannel(channel - 1, chunks_[sample], loops);
   }
   void stop(int channel) override { Mix_HaltChannel(channel - 1); }

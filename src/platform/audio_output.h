@@ -13,6 +13,7 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   virtual bool isAudible() const { return false; }
   // Decodes a sound file's bytes and keeps the samples; returns their id, -1 when undecodable.
+  // Sample -1 may still be played (it is silent) and unloaded (nothing happens).
   virtual int load(std::span<const std::uint8_t> fileBytes) { return 0; }
   virtual void unload(int sample) {}
   virtual void play(int channel, int sample, int loops) {}

@@ -205,5 +205,22 @@ TEST(AudioLoading, BadFilesGiveANullHandleAndOneConsoleLine) {
   }
 }
 
+TEST(AudioLoading, ASoundTheDeviceCannotDecodeStillKeepsItsChannelState) {
+  struct NoDecoder : AudioOutput {
+    int load(std::span<const std::uint8_t>) override { return -1; }
+  };
+  Audio audio{std::make_unique<NoDecoder>()};
+  ConsoleCapture console;
+  const SoundHandle sound = audio.loadSound(writeWav("undecodable.wav", 500));
+  ASSERT_FALSE(sound.isNull());
+  EXPECT_TRUE(console.contains("plays silently"));
+  const int channel = audio.play(sound);
+  audio.advance(499);
+  EXPECT_TRUE(audio.isPlaying(channel));
+  audio.advance(1);
+  EXPECT_TRUE(audio.isFree(channel));
+  audio.dispose(sound);
+}
+
 }  // namespace
 }  // namespace platform
