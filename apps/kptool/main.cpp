@@ -1,6 +1,7 @@
 // kptool: document tools for level designers and the content checks.
 //   kptool [--resources DIR] COMMAND ARGS...
 // DIR is the resource folder documents and sheets are read from (default build/assets).
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     context.resources = argv[next + 1];
     next += 2;
   }
+  // The loader joins image names onto the folder and the image library joins them again
+  // onto its own: only an absolute folder means the same thing to both.
+  std::error_code error;
+  if (auto absolute = std::filesystem::absolute(context.resources, error); !error)
+    context.resources = absolute.lexically_normal();
   if (next >= argc) return usage();
   const std::string_view name = argv[next];
   context.arguments.assign(argv + next + 1, argv + argc);

@@ -27,8 +27,19 @@ std::filesystem::path homeFolder() {
 
 Files::Files() : Files(standardResourceFolder(), standardDocumentsFolder()) {}
 
+namespace {
+// Folders are kept absolute: paths built from them are joined again further down (images,
+// fonts), and a relative folder would then be taken twice.
+std::filesystem::path absoluteFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (folder.empty() || folder.is_absolute()) return folder;
+  auto absolute = std::filesystem::absolute(folder, error);
+  return error ? folder : absolute.lexically_normal();
+}
+}  // namespace
+
 Files::Files(std::filesystem::path resourceFolder, std::filesystem::path documentsFolder)
-    : resources_(std::move(resourceFolder)), documents_(std::move(documentsFolder)) {}
+    : resources_(absoluteFolder(resourceFolder)), documents_(absoluteFolder(documentsFolder)) {}
 
 std::filesystem::path Files::standardResourceFolder() {
   const std::filesystem::path bin = executableFolder();
