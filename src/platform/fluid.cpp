@@ -364,16 +364,19 @@ void ParticleSystem::sortIntoCells() {
   order_.resize(n);
   keyScratch_.resize(n);
   orderScratch_.resize(n);
+  std::uint32_t someKey = 0, everyKey = ~0u;  // bits set in some key, and in every key
   for (size_t i = 0; i < n; ++i) {
     key_[i] = cellKey(cellCoordinate(position_[i].x, inverseCell), cellCoordinate(position_[i].y, inverseCell));
     order_[i] = static_cast<std::uint32_t>(i);
+    someKey |= key_[i];
+    everyKey &= key_[i];
   }
   // Least significant digit first, 8 bits a pass; a pass where every key shares the digit
   // changes nothing and is skipped.
   for (int shift = 0; shift < 32; shift += 8) {
+    if ((((someKey ^ everyKey) >> shift) & 0xFF) == 0) continue;
     std::uint32_t histogram[257] = {};
     for (size_t i = 0; i < n; ++i) ++histogram[((key_[i] >> shift) & 0xFF) + 1];
-    if (histogram[((key_[0] >> shift) & 0xFF) + 1] == n) continue;
     for (int d = 0; d < 256; ++d) histogram[d + 1] += histogram[d];
     for (size_t i = 0; i < n; ++i) {
       const std::uint32_t slot = histogram[(key_[i] >> shift) & 0xFF]++;
