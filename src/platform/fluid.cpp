@@ -5,12 +5,13 @@
 //      every pair closer than the support found once, scanning the sorted cells row by row;
 //   3. two relaxation passes: with w = 1 - distance / support, density = sum w^2; the
 //      constraint C = density / rest - 1 moves each pair apart along its gradient, scaled by
-//      the softened multiplier -C / (|grad C|^2 + epsilon). Only tensile particles keep C
-//      below zero, down to -0.25, which pulls neighbours together at the free surface. The
-//      last pass adds viscosity: a share of each pair's approach in this step is removed.
-//      Then particles are swept from their old positions against the fixtures (a ray cast,
-//      so nothing tunnels through thin walls) and pushed out to one radius; a dynamic body
-//      receives the momentum of every push it caused, so light bodies float;
+//      the softened multiplier -C / (|grad C|^2 + epsilon), whose denominator the second
+//      pass takes over from the first. Only tensile particles keep C below zero, down to
+//      -0.25, which pulls neighbours together at the free surface. The second pass adds
+//      viscosity: a share of each pair's approach in this step is removed. Then particles
+//      are pushed out of the fixtures to one radius (with strict contact checking swept from
+//      their old positions first, a ray cast, so nothing tunnels through thin walls); a
+//      dynamic body receives the momentum of every push it caused, so light bodies float;
 //   4. velocities from the displacement, except that the liquid's own corrections add at
 //      most a tenth of a radius per step of speed (a hard impact must not become a splash),
 //      and a wall's push only stops the motion into it and brakes the motion along it.
