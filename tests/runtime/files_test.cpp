@@ -69,9 +69,10 @@ TEST(Files, ResourcesComeFromTheBuildsAssetsOrTheInstalledShareFolder) {
                                 : (bin / ".." / "share" / "stillo2").lexically_normal();
   EXPECT_EQ(fs::weakly_canonical(platform::Files::standardResourceFolder()),
             fs::weakly_canonical(expected));
+  // Relative folders are taken from the working folder once, so later joins cannot repeat them.
   const platform::Files files("res", "docs");
-  EXPECT_EQ(files.resourcePath("images/a.png"), fs::path("res/images/a.png"));
-  EXPECT_EQ(files.documentPath("settings.json"), fs::path("docs/settings.json"));
+  EXPECT_EQ(files.resourcePath("images/a.png"), fs::current_path() / "res/images/a.png");
+  EXPECT_EQ(files.documentPath("settings.json"), fs::current_path() / "docs/settings.json");
 }
 
 TEST_F(Folder, ReplacingAFileCreatesItsFolderAndLeavesNoTemporaryBehind) {
