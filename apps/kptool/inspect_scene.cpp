@@ -32,7 +32,10 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
   platform::HostOptions options;
   options.window = false;
   options.clock = platform::ClockMode::virtualTime;
-  options.resourceFolder = context.resources;
+  // Absolute, so that the paths the loader finds mean the same to the image library.
+  std::error_code error;
+  const std::filesystem::path resources = std::filesystem::absolute(context.resources, error);
+  options.resourceFolder = resources;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a document tool plays nothing
   InspectScene scene;
   scene.host = std::make_unique<platform::Host>(options);
@@ -42,12 +45,11 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
 
   // A name the resource folder holds is loaded from there; any other path from its own folder.
   namespace fs = std::filesystem;
-  std::error_code error;
   const std::optional<std::string> levels = KPSettings::sharedInstance().levelsSubfolder();
-  const bool inResources = fs::is_regular_file(context.resources / file, error) ||
-                           (levels && fs::is_regular_file(context.resources / *levels / file, error));
+  const bool inResources = fs::is_regular_file(resources / file, error) ||
+                           (levels && fs::is_regular_file(resources / *levels / file, error));
   if (inResources || !fs::is_regular_file(file, error)) {
-    scene.loader = KappelLoader::initWithContentOfFile(file, context.resources);
+    scene.loader = KappelLoader::initWithContentOfFile(file, resources);
   } else {
     const fs::path path = fs::absolute(file, error);
     scene.loader = KappelLoader::initWithContentOfFile(path.filename().string(), path.parent_path());

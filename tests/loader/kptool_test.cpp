@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,18 +14,23 @@ namespace {
 
 struct ToolRun {
   int status = -1;
-  std::string out;
+  std::string out, err;
 };
 
-ToolRun kptool(const std::string& arguments) {
-  const std::string command = std::string(STILLO_BIN_DIR) + "/kptool --resources " + STILLO_TEST_DIR +
-                              "/loader/fixtures " + arguments + " 2>/dev/null";
+const std::filesystem::path kFixtures = std::filesystem::path(STILLO_TEST_DIR) / "loader" / "fixtures";
+
+ToolRun kptool(const std::string& arguments, const std::filesystem::path& resources = kFixtures) {
+  const auto errFile = std::filesystem::path(testing::TempDir()) / "kptool_stderr.txt";
+  const std::string command = std::string(STILLO_BIN_DIR) + "/kptool --resources " + resources.string() + " " +
+                              arguments + " 2>" + errFile.string();
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
   run.status = pclose(pipe);
+  std::ifstream in(errFile);
+  run.err.assign(std::istreambuf_iterator<char>(in), {});
   return run;
 }
 
@@ -92,6 +98,13 @@ TEST_F(Kptool, RenderWritesAPicture) {
   std::filesystem::remove(picture);
   EXPECT_EQ(kptool("render " + document_.string() + " " + picture.string()).status, 0);
   EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
+TEST_F(Kptool, ARelativeResourceFolderStillFindsTheSheetImages) {
+  const auto relative = std::filesystem::relative(kFixtures, std::filesystem::current_path());
+  const ToolRun run = kptool("inspect " + document_.string(), relative);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err.find("could not be loaded"), std::string::npos) << run.err;
 }
 
 TEST_F(Kptool, BadArgumentsAndDocuments) {
