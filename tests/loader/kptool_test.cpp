@@ -50,7 +50,7 @@ std::string sampleDocument() {
       {D({{"UniqueName", S("Weld")}, {"Tag", I(2)}, {"Type", I(6)}, {"ObjectA", S("Blob")}, {"ObjectB", S("Laser")}})},
       {D({{"UniqueName", S("Parallax_1")}, {"ContinuousScrolling", B(true)}, {"Direction", I(1)}, {"Speed", R(5)},
           {"Sprites", A({D({{"SpriteName", S("Laser")}, {"RatioX", R(1)}, {"RatioY", R(0)}})})}})},
-      {{"Gravity", P(0, -10)}});
+      {{"Gravity", P(0, -10)}, {"WBInfo", D({{"WBRect", Rect(0, 0, 320, 480)}, {"TagTop", I(40)}})}});
 }
 
 class Kptool : public testing::Test {
@@ -71,7 +71,11 @@ TEST_F(Kptool, InspectPrintsTheBuiltTree) {
   EXPECT_EQ(tree["uniqueName"], "MAIN_LAYER");
   EXPECT_EQ(tree["nodeType"], "KPLayer");
   const auto& children = tree["children"];
-  ASSERT_EQ(children.size(), 3u);  // the background rectangle is no node
+  ASSERT_EQ(children.size(), 7u);  // the background rectangle is no node; four boundary lines are
+  EXPECT_EQ(children[3]["nodeType"], "PHYSIC_BOUNDARY_LINE");
+  EXPECT_EQ(children[3]["uniqueName"], "KP_PHYSIC_BOUNDARIES_TOP");
+  EXPECT_EQ(children[3]["tag"], 40);
+  EXPECT_EQ(children[3]["body"]["type"], "static");
   EXPECT_EQ(children[0]["nodeType"], "KPBezier");
   EXPECT_EQ(children[0]["pathPoints"], 2);
   const auto& blob = children[1];
