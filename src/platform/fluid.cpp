@@ -395,12 +395,12 @@ void ParticleSystem::sortIntoCells() {
 }
 
 // Every candidate is written and kept only when close enough: no branch to mispredict. A
-// kept pair holds its squared distance and offset until the first relaxation pass finishes it.
+// kept pair holds its squared distance and offset until the first relaxation pass finishes
+// it (weight, direction and the kind from both particles' flags).
 void ParticleSystem::findPairs() {
   const size_t n = position_.size();
   const float support2 = support_ * support_;
   const b2Vec2* __restrict p = position_.data();
-  const std::uint32_t* __restrict flags = flags_.data();
   const std::uint32_t* __restrict keys = key_.data();
   size_t count = 0, sameEnd = 0, belowStart = 0, belowEnd = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -415,13 +415,10 @@ void ParticleSystem::findPairs() {
     if (needed > pairs_.size()) pairs_.resize(std::max(needed, 2 * pairs_.size()));
     Pair* __restrict out = pairs_.data();
     const b2Vec2 pi = p[i];
-    const std::uint32_t flagsI = flags[i];
-    auto test = [&](size_t j) {  // distance finished below, for the kept pairs only
+    auto test = [&](size_t j) {
       const float dx = p[j].x - pi.x, dy = p[j].y - pi.y;
       const float d2 = dx * dx + dy * dy;
-      const std::uint32_t both = flagsI & flags[j], either = flagsI | flags[j];
-      out[count] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), d2, dx, dy,
-                    (both & particleTensile) | (either & particleViscous)};
+      out[count] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), d2, dx, dy, 0};
       count += d2 < support2;
     };
     for (size_t j = i + 1; j < sameEnd; ++j) test(j);
@@ -460,6 +457,8 @@ void ParticleSystem::relax() {
       const bool coincident = pair.w > 1 - 1e-6f;  // any fixed direction separates them
       pair.nx = coincident ? 1.0f : pair.nx * inverse;
       pair.ny = coincident ? 0.0f : pair.ny * inverse;
+      const std::uint32_t both = flags[pair.a] & flags[pair.b], either = flags[pair.a] | flags[pair.b];
+      pair.kind = (both & particleTensile) | (either & particleViscous);
     }
     if constexpr (refreshPairs) {  // same pairs, weights and directions from the moved positions
       const b2Vec2 d = p[pair.b] - p[pair.a];
