@@ -184,7 +184,7 @@ void KappelLoader::buildNodes() {
       ownedMainLayers_.push_back(std::move(layer));  // no display: the loader keeps it
     }
     mainKPLayer = placed;
-    builtMainLayers_.push_back(placed);
+    builtMainLayers_.push_back({placed, placed->handle()});
     KPSettings::sharedInstance().addKPMainLayer(placed);
   }
 }
@@ -450,9 +450,10 @@ void KappelLoader::release() {
   for (auto& [name, parallax] : loadedParallaxes) parallax->release();
   loadedParallaxes.clear();
   // Every layer entry of the document was built and registered, not only the last one.
-  for (KPLayer* layer : builtMainLayers_) {
+  // A layer the game removed from the display itself is only taken out of the registry.
+  for (const auto& [layer, handle] : builtMainLayers_) {
     KPSettings::sharedInstance().removeKPMainLayer(layer);
-    layer->release();
+    if (platform::resolve(handle)) layer->release();
   }
   builtMainLayers_.clear();
   mainKPLayer = nullptr;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "loader/collision_routing.h"
@@ -181,7 +182,7 @@ class KappelLoader {
 
   bool loaded_ = false;
   bool hasGameWorld_ = false;
-  std::vector<KPLayer*> builtMainLayers_;                  // the last one is mainKPLayer
+  std::vector<std::pair<KPLayer*, platform::ObjectHandle>> builtMainLayers_;  // the last is mainKPLayer
   std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;  // main layers built without a display
   platform::PhysicsWorld* collisionWorld_ = nullptr;  // the world listened to
   platform::ListenerId collisionListener_ = 0, preCollisionListener_ = 0, postCollisionListener_ = 0;

@@ -266,6 +266,7 @@ TEST(KappelLoader, EveryLayerEntryIsBuiltAndRemoved) {
   EXPECT_EQ(loader.mainKPLayer->kpUniqueName, "MAIN_LAYER");
   EXPECT_EQ(KPSettings::sharedInstance().allKPMainLayers.size(), 2u);
   EXPECT_EQ(scene.stage.numChildren(), 2u);
+  scene.stage.child(0).removeSelf();  // the game may drop a layer without its loader
   loader.release();
   EXPECT_TRUE(KPSettings::sharedInstance().allKPMainLayers.empty());
   EXPECT_EQ(scene.stage.numChildren(), 0u);
