@@ -509,22 +509,28 @@ void ParticleSystem::relax() {
 
   // Viscosity rides on the last pass as a displacement: the share of a pair's approach in
   // this step that it removes, which is the same as damping the velocity it becomes.
+  // What belongs to the first particle of a run of pairs is read once per run: within its
+  // run only its partners move.
   current = pairs.empty() ? 0 : pairs[0].a;
   b2Vec2 move = b2Vec2_zero;
+  b2Vec2 la = pairs.empty() ? b2Vec2_zero : lambda[current];
+  b2Vec2 travelA = pairs.empty() ? b2Vec2_zero : p[current] - old[current];
   for (const Pair& pair : pairs) {
     if (pair.a != current) {
       p[current] += move;
       current = pair.a;
       move.SetZero();
+      la = lambda[current];
+      travelA = p[current] - old[current];
     }
     // Written without data-dependent branches: half of these tests would be mispredicted.
-    const b2Vec2 la = lambda[pair.a], lb = lambda[pair.b];
+    const b2Vec2 lb = lambda[pair.b];
     const float multiplier = la.x + lb.x;
     const float repulsive = 0.5f * (multiplier - std::fabs(multiplier));
     const float chosen = (pair.kind & particleTensile) ? multiplier : repulsive;
     float displacement = -chosen * gradientScale * pair.w + 0.25f * (la.y + lb.y) * pair.w * pair.w;
     if constexpr (withViscosity) {
-      const b2Vec2 relative = (p[pair.a] + move - old[pair.a]) - (p[pair.b] - old[pair.b]);
+      const b2Vec2 relative = (travelA + move) - (p[pair.b] - old[pair.b]);
       const float approach = relative.x * pair.nx + relative.y * pair.ny;
       const float strength = (pair.kind & particleViscous) ? kViscousViscosity : kViscosity;
       displacement += 0.25f * strength * pair.w * (approach + std::fabs(approach));
