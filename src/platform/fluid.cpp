@@ -449,7 +449,16 @@ void ParticleSystem::relax() {
 
   std::uint32_t current = pairs.empty() ? 0 : pairs[0].a;
   Sums own;
+  b2Vec2 pa = pairs.empty() ? b2Vec2_zero : p[current];
+  std::uint32_t flagsA = pairs.empty() ? 0 : flags[current];
   for (Pair& pair : pairs) {
+    if (pair.a != current) {
+      sums[current].add(own);
+      current = pair.a;
+      own = Sums{};
+      pa = p[current];
+      flagsA = flags[current];
+    }
     if constexpr (kFirstPass) {  // weight and direction from the squared distance and offset
       const float d2 = std::max(pair.w, 1e-18f);
       const float inverse = inverseSqrt(d2);
@@ -457,11 +466,11 @@ void ParticleSystem::relax() {
       const bool coincident = pair.w > 1 - 1e-6f;  // any fixed direction separates them
       pair.nx = coincident ? 1.0f : pair.nx * inverse;
       pair.ny = coincident ? 0.0f : pair.ny * inverse;
-      const std::uint32_t both = flags[pair.a] & flags[pair.b], either = flags[pair.a] | flags[pair.b];
+      const std::uint32_t both = flagsA & flags[pair.b], either = flagsA | flags[pair.b];
       pair.kind = (both & particleTensile) | (either & particleViscous);
     }
     if constexpr (refreshPairs) {  // same pairs, weights and directions from the moved positions
-      const b2Vec2 d = p[pair.b] - p[pair.a];
+      const b2Vec2 d = p[pair.b] - pa;
       const float d2 = std::max(d.LengthSquared(), 1e-18f);
       const float inverse = inverseSqrt(d2);
       pair.w = std::max(0.0f, 1 - d2 * inverse * inverseSupport);
@@ -469,11 +478,6 @@ void ParticleSystem::relax() {
         pair.nx = d.x * inverse;
         pair.ny = d.y * inverse;
       }
-    }
-    if (pair.a != current) {
-      sums[current].add(own);
-      current = pair.a;
-      own = Sums{};
     }
     const float w2 = pair.w * pair.w;
     const float g = gradientScale * pair.w;
