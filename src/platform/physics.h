@@ -175,7 +175,6 @@ class PhysicsWorld {
   PoseSink poseSink_;
   std::unique_ptr<DisplayLink, DisplayLinkDeleter> displayLink_;
 
-  friend struct PhysicsBody;
   friend class BusyScope;
 };
 
