@@ -25,6 +25,7 @@ platform::Rect& addScreenCover(platform::Group& parent, platform::Color color) {
 
 void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platform::Files& files) {
   myResizeViewport(game.device);
+  game.localizer.initiate(files.resourceFolder());
   game.appState = AppState{};
   game.worlds = {};
   game.currentWorld = 1;
