@@ -3,7 +3,8 @@
 // particle's colour, and follow the particles every frame after the world's step, paused or
 // not (so that particles destroyed meanwhile disappear), and when made. The group keeps one
 // image per particle as particles come and go; images are reused, so a steady liquid draws
-// without allocating. Removing the group or the system stops it.
+// without allocating. Removing the group or the system stops it; it must not outlive the
+// world it listens to.
 #pragma once
 #include <string>
 #include <vector>
