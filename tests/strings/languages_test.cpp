@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/build_switches.h"
@@ -24,6 +25,20 @@ TEST(LanguageChoice, StoredChoiceWinsThenTheDeviceThenEnglish) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(chooseStartLanguage(c.stored, c.device), c.code) << c.stored << " / " << c.device;
+}
+
+TEST(LanguageChoice, DeviceLanguageIsThePreferredLocalesLanguageInLowerCase) {
+  const struct {
+    const char* locales;
+    const char* language;
+  } cases[] = {{"pt_BR,en_US", "pt"}, {"DE", "de"}, {"zh_Hans_CN", "zh"}, {"ja", "ja"}};
+  for (const auto& c : cases) {
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, c.locales);
+    EXPECT_EQ(deviceLanguage(), c.language) << c.locales;
+  }
+  SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "pt_PT");
+  EXPECT_EQ(chooseStartLanguage("not set", deviceLanguage()), "pt-BR");
+  SDL_ResetHint(SDL_HINT_PREFERRED_LOCALES);
 }
 
 TEST(LanguageChoice, CycleVisitsEveryLanguageAndFireBuildsSkipKorean) {

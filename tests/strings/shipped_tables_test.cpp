@@ -2,6 +2,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/localization.h"
@@ -121,6 +123,22 @@ TEST_F(ShippedTables, EveryManualLinkOpensAFileOfTheResources) {
     const std::string link = table(code).at("larkspin link");
     EXPECT_TRUE(platform::browserAddress(link, kAssets)) << code << ": " << link;
   }
+}
+
+TEST_F(ShippedTables, TheManualsLinksLeadToShippedFiles) {
+  const std::filesystem::path page = kAssets / "manual" / "index.html";
+  std::ifstream in(page);
+  ASSERT_TRUE(in) << page;
+  const std::string html{std::istreambuf_iterator<char>(in), {}};
+  int links = 0;
+  for (std::size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
+    const std::size_t start = at + 6, end = html.find('"', start);
+    const std::string target = html.substr(start, end - start);
+    if (target.starts_with("#") || target.starts_with("http")) continue;
+    EXPECT_TRUE(platform::browserAddress((std::filesystem::path("manual") / target).string(), kAssets)) << target;
+    ++links;
+  }
+  EXPECT_GT(links, 0);
 }
 
 // The fonts: every name resolves to a shipped face that draws every character of its texts.
