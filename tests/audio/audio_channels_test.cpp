@@ -1,5 +1,6 @@
 // The channel state machine on the silent backend: what the game sees without a device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +14,15 @@
 namespace platform {
 namespace {
 
+// A file name of this test process (several test runs may share the temporary folder).
+std::string tempPath(const std::string& name) {
+  return testing::TempDir() + "audio_" + std::to_string(getpid()) + "_" + name;
+}
+
 // A silent 8 kHz mono 8-bit WAV of the given length.
 std::string writeWav(const std::string& name, int lengthMs) {
   const std::uint32_t samples = 8 * lengthMs;
-  const std::string path = testing::TempDir() + name;
+  const std::string path = tempPath(name);
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -191,12 +197,12 @@ TEST_F(AudioChannels, FollowsThePlatformClockFrameByFrame) {
 }
 
 TEST(AudioLoading, BadFilesGiveANullHandleAndOneConsoleLine) {
-  const std::string garbage = testing::TempDir() + "garbage.mp3";
+  const std::string garbage = tempPath("garbage.mp3");
   std::ofstream(garbage) << "this is no sound at all";
-  const std::string empty = testing::TempDir() + "empty.wav";
+  const std::string empty = tempPath("empty.wav");
   std::ofstream{empty};
   Audio audio{std::make_unique<AudioOutput>()};
-  for (const std::string& path : {testing::TempDir() + "missing.mp3", garbage, empty}) {
+  for (const std::string& path : {tempPath("missing.mp3"), garbage, empty}) {
     SCOPED_TRACE(path);
     ConsoleCapture console;
     EXPECT_TRUE(audio.loadSound(path).isNull());

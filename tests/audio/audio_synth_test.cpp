@@ -1,6 +1,7 @@
 // The score synthesiser behind the game's sounds: faults name their line, output is
 // reproducible to the byte, and a looping score wraps its tails round to the start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +20,8 @@ struct SynthRun {
 };
 
 SynthRun synthesise(const std::string& name, const std::string& score) {
-  const std::string dir = testing::TempDir();
+  // Several test runs may share the temporary folder: the names carry this process's id.
+  const std::string dir = testing::TempDir() + "synth_" + std::to_string(getpid()) + "_";
   const std::string scorePath = dir + name + ".score", wavPath = dir + name + ".wav";
   const std::string errPath = dir + name + ".err";
   std::ofstream(scorePath) << score;
