@@ -115,8 +115,11 @@ TEST(CollisionRouting, OneCallbackPerEventAndOnlyItsPhases) {
 
   // Pre- and post-solve events have no phase and are routed by their own maps.
   level.routes.clear();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // the old spellings are what is tested
   level.loader->registerPreColisionCallbackBetweenTags(HERO, SPIRAL, level.record("pre"));
   level.loader->registerPostColisionCallbackBetweenTags(HERO, SPIRAL, level.record("post"));
+#pragma GCC diagnostic pop
   EXPECT_TRUE(level.scene.console.contains(
       "registerPreColisionCallbackBetweenTags is DEPRECATED. Please use registerPreCollisionCallbackBetweenTags "
       "instead"));
