@@ -57,6 +57,10 @@ function(stillo_tests dir)
       STILLO_ASSETS_DIR="${STILLO_ASSETS_DIR}"
       STILLO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME ${suite} COMMAND test_${suite} --gtest_brief=1)
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    # Each suite gets its own scratch folder: suites run in parallel and builds side by side.
+    set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${suite}/)
+    file(MAKE_DIRECTORY ${scratch})
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT
+      "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TEST_TMPDIR=${scratch}")
   endforeach()
 endfunction()
