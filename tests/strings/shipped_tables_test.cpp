@@ -126,19 +126,20 @@ TEST_F(ShippedTables, EveryManualLinkOpensAFileOfTheResources) {
 }
 
 TEST_F(ShippedTables, TheManualsLinksLeadToShippedFiles) {
-  const std::filesystem::path page = kAssets / "manual" / "index.html";
-  std::ifstream in(page);
-  ASSERT_TRUE(in) << page;
-  const std::string html{std::istreambuf_iterator<char>(in), {}};
   int links = 0;
-  for (std::size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
-    const std::size_t start = at + 6, end = html.find('"', start);
-    const std::string target = html.substr(start, end - start);
-    if (target.starts_with("#") || target.starts_with("http")) continue;
-    EXPECT_TRUE(platform::browserAddress((std::filesystem::path("manual") / target).string(), kAssets)) << target;
-    ++links;
+  for (const std::filesystem::directory_entry& page : std::filesystem::directory_iterator(kAssets / "manual")) {
+    std::ifstream in(page.path());
+    const std::string html{std::istreambuf_iterator<char>(in), {}};
+    for (std::size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
+      const std::size_t start = at + 6, end = html.find('"', start);
+      std::string target = html.substr(start, end - start);
+      if (target.starts_with("#") || target.starts_with("http")) continue;
+      target = target.substr(0, target.find('#'));
+      EXPECT_TRUE(platform::browserAddress("manual/" + target, kAssets)) << page.path().filename() << ": " << target;
+      ++links;
+    }
   }
-  EXPECT_GT(links, 0);
+  EXPECT_GE(links, 12);
 }
 
 // The fonts: every name resolves to a shipped face that draws every character of its texts.
