@@ -123,6 +123,24 @@ TEST(PathMovement, RelativeMovementStartsWhereTheSpriteStands) {
   EXPECT_NEAR(level.runner->y(), 70, 1e-9);
 }
 
+TEST(PathMovement, StartingAtTheLastPointTravelsBackFromThere) {
+  for (bool relative : {false, true}) {
+    PathLevel level({{0, 0}, {100, 0}},
+                    settings("Track", {{"PathStartPoint", I(1)}, {"PathIsCyclic", B(false)},
+                                       {"PathMoveDelta", B(relative)}}),
+                    250, 50);
+    const double start = level.runner->x();
+    EXPECT_EQ(start, relative ? 250 : 100);
+    double highest = start;
+    for (int i = 0; i < 90; ++i) {
+      level.scene.runFrames(1);
+      highest = std::max(highest, level.runner->x());
+    }
+    EXPECT_EQ(highest, start) << relative;  // never jumps past its start
+    EXPECT_NEAR(level.runner->x(), start - 100, 1e-9) << relative;
+  }
+}
+
 TEST(PathMovement, OrientationTurnsAlongSegmentsAndKeepsItOverEqualPoints) {
   PathLevel level({{0, 0}, {0, 100}, {0, 100}, {100, 100}},
                   settings("Track", {{"PathOrientation", I(1)}, {"PathIsCyclic", B(false)}}));

@@ -33,7 +33,11 @@ void KPPathNode::setSpeed(double seconds) {
 void KPPathNode::setStartAtEndPoint(int end) {
   if (startAtEndPoint == end) return;
   startAtEndPoint = end;
-  if (end == 1) std::reverse(pathPoints.begin(), pathPoints.end());
+  if (end != 1) return;
+  std::reverse(pathPoints.begin(), pathPoints.end());
+  // The reference point follows the reversal; otherwise the first step would move the sprite
+  // by the whole distance between the path's two ends.
+  if (!pathPoints.empty()) prevPathPosition = pathPoints.front();
 }
 
 void KPPathNode::setMoveUsingDelta(bool relative) {

@@ -5,7 +5,8 @@
 // or, when cyclic, travels back over the reversed points or restarts at the first point,
 // mirroring itself on the flip axes. Paused time never counts.
 // A path of fewer than two points has nothing to travel: the sprite stays and the path ends at
-// once. A step between two equal points has no heading: the sprite keeps the one it had.
+// once. A step between two equal points has no heading: the sprite keeps the one it had. A path
+// started at its last point travels from there, its reference point reversed with the points.
 #pragma once
 #include <memory>
 #include <optional>
