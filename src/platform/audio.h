@@ -45,7 +45,8 @@ class Audio {
 
   bool hasDevice() const { return output_->isAudible(); }
 
-  // Loads a whole sound or music file; a null handle (and a console line) when it fails.
+  // Loads a whole sound or music file (MP3 or WAV); a null handle and a console line when it
+  // is missing or no sound. One the device cannot decode loads silent, with a console line.
   SoundHandle loadSound(const std::string& path);
   // Stops every channel playing the sound and frees it; the handle goes stale.
   void dispose(SoundHandle sound);
