@@ -68,6 +68,41 @@ TEST(KPParallaxNode, RightwardMemberPastTheScreenJumpsLeftAtOnce) {
   EXPECT_NEAR(backdrop.first->x(), 161, 1e-9);
 }
 
+TEST(KPParallaxNode, VerticalNodesWrapByScreenHeights) {
+  struct Case {
+    int direction;
+    int wrappedIndex;     // which member wraps first
+    double wrappedShift;  // by how much, apart from its own movement
+  } cases[] = {{KPParallaxNode::kDownwards, 1, -960}, {KPParallaxNode::kUpwards, 0, 960}};
+  for (const Case& c : cases) {
+    LoaderScene scene;
+    KappelLoader& loader = scene.load(
+        "vertical.pkps",
+        levelDocument({sprite("Top", 0, 160, 240, {}, {{"Scale", P(1, 15)}}),
+                       sprite("Below", 0, 160, 720, {}, {{"Scale", P(1, 15)}})},
+                      {}, {parallax(true, c.direction, 480, {member("Top", 0, 1), member("Below", 0, 1)})}));
+    KPParallaxNode* node = loader.parallaxWithUniqueName("Parallax_1");
+    EXPECT_EQ(node->screenNumbers.top, 2);
+    EXPECT_EQ(node->screenNumbers.bottom, -1);
+    KPSprite* members[] = {loader.spriteWithUniqueName("Top"), loader.spriteWithUniqueName("Below")};
+    std::vector<platform::ObjectHandle> moved;
+    scene.runtime.events().add(KPParallaxSpriteMovedBackNotification, [&](const platform::Event& event) {
+      moved.push_back(std::get<platform::ObjectHandle>(event.userInfo->at("movedSprite")));
+      return false;
+    });
+    double before = members[c.wrappedIndex]->y();
+    for (int i = 0; i < 70 && moved.empty(); ++i) {
+      before = members[c.wrappedIndex]->y();
+      scene.runFrames(1);
+    }
+    ASSERT_EQ(moved.size(), 1u) << c.direction;
+    EXPECT_EQ(moved[0], members[c.wrappedIndex]->handle());
+    const double step = c.direction == KPParallaxNode::kDownwards ? 8 : -8;
+    EXPECT_NEAR(members[c.wrappedIndex]->y(), before + step + c.wrappedShift, 1e-9) << c.direction;
+    EXPECT_EQ(members[0]->x(), 160);  // a ratio of 0 on x keeps it there
+  }
+}
+
 TEST(KPParallaxNode, RatiosSpeedsAndPauses) {
   LoaderScene scene;
   KappelLoader& loader = scene.load(
