@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FontFace, RefusesWhatIsNotAFaceOfACollection) {
-  const fs::path scratch = fs::temp_directory_path() / ("font_face_" + std::to_string(getpid()));
+  const fs::path scratch = fs::path(::testing::TempDir()) / ("font_face_" + std::to_string(getpid()));
   fs::create_directories(scratch);
   std::ofstream(scratch / "plain.ttf") << "not a font";
   const std::string shipped = (fs::path(STILLO_ASSETS_DIR) / "fonts" / "Arial.ttf").string();

@@ -48,7 +48,7 @@ TEST(LogoSubtitles, EveryLanguageHasItsImageAtItsSizeAndTwice) {
 }
 
 TEST(LogoSubtitles, TheSameSourcesGiveTheSameBytes) {
-  const fs::path scratch = fs::temp_directory_path() / ("logo_subtitles_" + std::to_string(getpid()));
+  const fs::path scratch = fs::path(::testing::TempDir()) / ("logo_subtitles_" + std::to_string(getpid()));
   fs::create_directories(scratch);
   fs::create_directory_symlink(fs::absolute(kAssets / "fonts"), scratch / "fonts");
   const std::string source = std::string(STILLO_TEST_DIR) + "/../content/strings/logo_subtitles.xml";

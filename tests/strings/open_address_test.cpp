@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 class OpenAddress : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("open_address_" + std::to_string(getpid()));
+    root_ = fs::path(::testing::TempDir()) / ("open_address_" + std::to_string(getpid()));
     resources_ = root_ / "resources";
     fs::create_directories(resources_ / "manual");
     std::ofstream(resources_ / "manual" / "index.html") << "<html></html>";
