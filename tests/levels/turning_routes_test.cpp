@@ -1,0 +1,104 @@
+// Each first prison's route, walked by turning the cell alone: gravity follows a planned sequence
+// of cell angles, and the character must reach the element that carries him on (the spiral, a
+// portal, a force field, the battery). Where an element's effect belongs to play (a portal's
+// carry, the battery opening its door) the route starts where that effect leaves the level.
+// Routes that must not lead anywhere prove that the element is needed. A wall moved so that the
+// way is blocked, a gap made too narrow, or a seam that lets a character past fails here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "loader/nodes/sprite.h"
+#include "platform/physics.h"
+#include "shipped_prisons.h"
+
+namespace {
+
+using prisons::LoadedPrison;
+
+struct Turn {
+  double angle;  // degrees the cell is turned to, clockwise
+  int frames;    // over this many frames, at an even pace
+};
+
+struct Route {
+  const char* level;
+  const char* character;
+  const char* target;
+  bool reaches;                    // false: the route must not lead there
+  double reachX, reachY;           // centre offsets, across and along, within which the two touch
+  std::vector<const char*> opened; // sprites whose path has already run
+  std::vector<Turn> turns;
+};
+
+const std::vector<Turn> fullTurnsBothWays = {{0, 30}, {360, 240}, {-360, 480}, {0, 240}};
+
+const Route routes[] = {
+    // Over the pillar and down the funnel; lying still, he never gets there.
+    {"Stillo_Lvl_W01_001.pkps", "Blob", "Spiral", true, 20, 20, {}, {{0, 30}, {100, 50}, {180, 40}, {180, 60}, {90, 40}, {0, 60}, {0, 60}}},
+    {"Stillo_Lvl_W01_001.pkps", "Blob", "Spiral", false, 20, 20, {}, {{0, 300}}},
+    // Up to the portal under the ceiling; the bulkhead leaves no other way to the exit.
+    {"Stillo_Lvl_W02_001.pkps", "Blob", "PortalIn", true, 30, 18, {}, {{0, 30}, {100, 50}, {180, 40}, {200, 30}, {200, 90}}},
+    {"Stillo_Lvl_W02_001.pkps", "Blob", "Spiral", false, 20, 20, {}, fullTurnsBothWays},
+    // Into the lifting field.
+    {"Stillo_Lvl_W03_001.pkps", "Blob", "LiftField", true, 36, 90, {}, {{0, 30}, {20, 30}, {20, 90}}},
+    // Either brother climbs the post to the battery.
+    {"Stillo_Lvl_W04_001.pkps", "Blob", "Battery", true, 22, 29, {}, {{0, 30}, {60, 40}, {120, 40}, {120, 90}}},
+    {"Stillo_Lvl_W04_001.pkps", "BrotherBlob", "Battery", true, 19, 26, {}, {{0, 30}, {-60, 40}, {-120, 40}, {-120, 90}}},
+    // With the door open, both fall up into the alcove; while it is shut, neither gets in.
+    {"Stillo_Lvl_W04_001.pkps", "Blob", "Spiral", true, 20, 20, {"AlcoveDoor"}, {{0, 30}, {180, 60}, {180, 120}}},
+    {"Stillo_Lvl_W04_001.pkps", "BrotherBlob", "Spiral", true, 17, 17, {"AlcoveDoor"}, {{0, 30}, {180, 60}, {180, 120}}},
+    {"Stillo_Lvl_W04_001.pkps", "Blob", "Spiral", false, 20, 20, {}, fullTurnsBothWays},
+    {"Stillo_Lvl_W04_001.pkps", "BrotherBlob", "Spiral", false, 17, 17, {}, fullTurnsBothWays},
+};
+
+void setGravityForAngle(platform::PhysicsWorld& world, double degrees) {
+  const double radians = degrees * std::numbers::pi / 180;
+  world.setGravity({static_cast<float>(10 * std::sin(radians)), static_cast<float>(10 * std::cos(radians))});
+}
+
+class TurningRoute : public ::testing::TestWithParam<Route> {};
+
+TEST_P(TurningRoute, LeadsTheCharacterToItsTarget) {
+  const Route& route = GetParam();
+  ContentScene scene;
+  LoadedPrison prison(route.level);
+  ASSERT_TRUE(prison.loader->isLoaded());
+  KPSprite* character = prison.loader->spriteWithUniqueName(route.character);
+  KPSprite* target = prison.loader->spriteWithUniqueName(route.target);
+  ASSERT_NE(character, nullptr);
+  ASSERT_NE(target, nullptr);
+  platform::PhysicsWorld& world = scene.world;
+  for (const char* name : route.opened) {
+    KPSprite* door = prison.loader->spriteWithUniqueName(name);
+    ASSERT_NE(door, nullptr) << name;
+    door->startPathMovement();
+  }
+  world.start(false);
+
+  double angle = 0;
+  bool reached = false;
+  for (const Turn& turn : route.turns) {
+    const double start = angle;
+    for (int f = 1; f <= turn.frames; ++f) {
+      angle = start + (turn.angle - start) * f / turn.frames;
+      setGravityForAngle(world, angle);
+      scene.runFrames(1);
+      const platform::Vec2 c = world.pose(character->body()).position;
+      reached = reached || (std::abs(c.x - target->x()) < route.reachX && std::abs(c.y - target->y()) < route.reachY);
+    }
+  }
+  const platform::Vec2 end = world.pose(character->body()).position;
+  EXPECT_EQ(reached, route.reaches) << route.character << (reached ? " reached " : " never reached ") << route.target << "; ends at " << end.x << ", " << end.y;
+}
+
+std::string routeName(const ::testing::TestParamInfo<Route>& info) {
+  const std::string level = info.param.level;
+  return level.substr(std::string("Stillo_Lvl_").size(), 7) + "_" + info.param.character + (info.param.reaches ? "_Reaches" : "_NeverReaches") +
+         info.param.target + (info.param.opened.empty() ? "" : "Opened");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstPrisons, TurningRoute, ::testing::ValuesIn(routes), routeName);
+
+}  // namespace
