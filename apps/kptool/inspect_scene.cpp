@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -13,6 +14,25 @@ InspectScene::~InspectScene() {
   // The document goes before the engine its nodes listen to.
   loader.reset();
   if (host) KPSettings::sharedInstance().setEngine(nullptr);
+}
+
+namespace {
+bool readNumber(const std::string& text, double& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+}  // namespace
+
+bool takeAtOption(std::vector<std::string>& words, std::optional<LayerPlace>& at) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "--at") continue;
+    double x = 0, y = 0;
+    if (i + 2 >= words.size() || !readNumber(words[i + 1], x) || !readNumber(words[i + 2], y)) return false;
+    at = LayerPlace{x, y};
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+    return true;
+  }
+  return true;
 }
 
 bool takeFramesOption(std::vector<std::string>& words, int& frames) {
@@ -32,9 +52,7 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
   platform::HostOptions options;
   options.window = false;
   options.clock = platform::ClockMode::virtualTime;
-  // Absolute, so that the paths the loader finds mean the same to the image library.
-  std::error_code error;
-  const std::filesystem::path resources = std::filesystem::absolute(context.resources, error);
+  const std::filesystem::path& resources = context.resources;  // absolute since kptool's start
   options.resourceFolder = resources;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a document tool plays nothing
   InspectScene scene;
@@ -45,6 +63,7 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
 
   // A name the resource folder holds is loaded from there; any other path from its own folder.
   namespace fs = std::filesystem;
+  std::error_code error;
   const std::optional<std::string> levels = KPSettings::sharedInstance().levelsSubfolder();
   const bool inResources = fs::is_regular_file(resources / file, error) ||
                            (levels && fs::is_regular_file(resources / *levels / file, error));

@@ -24,5 +24,14 @@ struct InspectScene {
 // path of its own) and runs `frames` frames. Nothing when the document could not be loaded.
 std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const std::string& file, int frames);
 
+// Where the main layer's origin goes on screen; documents drawn around their own origin (the
+// menu wheel turns about its hub far below the screen) are only seen when placed.
+struct LayerPlace {
+  double x = 0, y = 0;
+};
+
+// Takes "--at X Y" out of the words; false when X or Y is not a number.
+bool takeAtOption(std::vector<std::string>& words, std::optional<LayerPlace>& at);
+
 // Takes "--frames N" out of the words; false (with a usage line) when N is not a count.
 bool takeFramesOption(std::vector<std::string>& words, int& frames);

@@ -104,6 +104,19 @@ TEST_F(Kptool, RenderWritesAPicture) {
   EXPECT_GT(std::filesystem::file_size(picture), 0u);
 }
 
+TEST_F(Kptool, RenderAtPlacesTheMainLayer) {
+  const auto dir = std::filesystem::path(testing::TempDir());
+  const auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(kptool("render " + document_.string() + " " + (dir / "plain.png").string()).status, 0);
+  ASSERT_EQ(kptool("render " + document_.string() + " " + (dir / "at.png").string() + " --at 0 0").status, 0);
+  ASSERT_EQ(kptool("render " + document_.string() + " " + (dir / "moved.png").string() + " --at 90 -40").status, 0);
+  EXPECT_EQ(read(dir / "plain.png"), read(dir / "at.png"));  // the loader leaves the layer at the origin
+  EXPECT_NE(read(dir / "plain.png"), read(dir / "moved.png"));
+}
+
 TEST_F(Kptool, ARelativeResourceFolderStillFindsTheSheetImages) {
   const auto relative = std::filesystem::relative(kFixtures, std::filesystem::current_path());
   const ToolRun run = kptool("inspect " + document_.string(), relative);
@@ -115,6 +128,8 @@ TEST_F(Kptool, BadArgumentsAndDocuments) {
   EXPECT_NE(kptool("inspect").status, 0);
   EXPECT_NE(kptool("inspect " + document_.string() + " --frames many").status, 0);
   EXPECT_NE(kptool("render " + document_.string()).status, 0);
+  EXPECT_NE(kptool("render " + document_.string() + " out.png --at 1").status, 0);
+  EXPECT_NE(kptool("render " + document_.string() + " out.png --at 1 nan").status, 0);
   EXPECT_NE(kptool("inspect nowhere.pkps").status, 0);
 }
 
