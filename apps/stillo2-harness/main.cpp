@@ -24,10 +24,11 @@ struct Arguments {
   std::uint64_t maxFrames = 36000;  // ten minutes of play
   std::uint64_t seed = platform::Random::kDefaultSeed;
   bool window = false;
+  bool physicsDebug = false;
 };
 
 const char* const kUsage =
-    "usage: stillo2-harness --script FILE [--resources DIR] [--documents DIR] [--max-frames N] [--seed N] [--window]";
+    "usage: stillo2-harness --script FILE [--resources DIR] [--documents DIR] [--max-frames N] [--seed N] [--window] [--physics-debug]";
 
 bool parseNumber(const char* text, std::uint64_t& out) {
   const std::string s(text);
@@ -42,6 +43,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (flag == "--window") {
       a.window = true;
+    } else if (flag == "--physics-debug") {
+      a.physicsDebug = true;
     } else if (flag == "--script" && hasValue) {
       a.script = argv[++i];
     } else if (flag == "--resources" && hasValue) {
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
   options.documentsFolder = scratch ? scratch->folder : std::filesystem::path(args->documents);
   platform::Host host(options);
   if (!host.ok()) return 1;
+  host.setPhysicsDebug(args->physicsDebug);
 
   GameContext game;
   startGame(game, host.engine());
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
           platform::console("Harness: level start for world " + std::to_string(a.world) + ", prison " +
                             std::to_string(a.level) + " is not available in this build");
           break;
+        case harness::ActionKind::debugPhysics: host.setPhysicsDebug(a.on); break;
         default: break;
       }
     }

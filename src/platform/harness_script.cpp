@@ -52,6 +52,7 @@ class LineReader {
       return "";
     }
     if (command == "start") return start();
+    if (command == "debug") return debug();
     if (command == "screenshot" || command == "state") return file(command);
     return "unknown command \"" + command + "\"";
   }
@@ -151,6 +152,16 @@ class LineReader {
     a.kind = ActionKind::start;
     a.world = static_cast<int>(w);
     a.level = static_cast<int>(l);
+    out_.push_back(a);
+    return "";
+  }
+
+  std::string debug() {
+    if (!arity(2) || words_[2] != "physics" || (words_[3] != "on" && words_[3] != "off"))
+      return "debug needs physics and on or off";
+    Action a = at(0);
+    a.kind = ActionKind::debugPhysics;
+    a.on = words_[3] == "on";
     out_.push_back(a);
     return "";
   }

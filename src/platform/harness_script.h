@@ -11,7 +11,7 @@
 
 namespace harness {
 
-enum class ActionKind { touch, key, suspend, resume, start, screenshot, state, quit };
+enum class ActionKind { touch, key, suspend, resume, start, debugPhysics, screenshot, state, quit };
 
 struct Action {
   std::uint64_t frame = 0;
@@ -21,6 +21,7 @@ struct Action {
   std::int64_t touchId = 0;
   std::string text;  // key name or file name
   bool keyDown = true;
+  bool on = true;  // debug physics on or off
   int world = 0, level = 0;
 };
 

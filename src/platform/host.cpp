@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/image_library.h"
 #include "platform/physics.h"
+#include "platform/physics_debug.h"
 #include "platform/render_headless.h"
 #include "platform/text_fonts.h"
 
@@ -33,6 +34,25 @@ Files filesFor(const HostOptions& o) {
 }
 
 }  // namespace
+
+// The stage with the physics overlay above it; kept out of the tree so that nothing the
+// game adds to the stage can cover the overlay.
+class HostFrame : public DisplayObject {
+ public:
+  HostFrame(const Group& stage, const PhysicsWorld& world) : DisplayObject(Kind::line), stage_(stage), overlay_(world) {
+    overlay_.setVisible(false);
+  }
+  PhysicsDebugOverlay& overlay() { return overlay_; }
+  void draw(DrawList& list, const Affine& toTarget, float alpha) const override {
+    for (const DisplayObject* layer : {static_cast<const DisplayObject*>(&stage_), static_cast<const DisplayObject*>(&overlay_)})
+      if (layer->isShown())
+        layer->draw(list, toTarget * layer->localTransform(), alpha * static_cast<float>(layer->alpha()));
+  }
+
+ private:
+  const Group& stage_;
+  PhysicsDebugOverlay overlay_;
+};
 
 Host::Host(const HostOptions& options)
     : options_(options),
@@ -73,6 +93,7 @@ Host::Host(const HostOptions& options)
   physics_->setPoseSink([](ObjectHandle object, const BodyPose& pose) {
     if (DisplayObject* o = resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
   });
+  frame_ = std::make_unique<HostFrame>(*stage_, *physics_);
   runtime_.enterFrame.add([](const FrameEvent&) {
     advanceAnimatedSprites(FrameClock::kFrameMs);
     return false;
@@ -98,6 +119,7 @@ Host::Host(const HostOptions& options)
 
 Host::~Host() {
   // The tree goes first: its objects may still talk to physics, audio and the renderer.
+  frame_.reset();
   stage_.reset();
   physics_.reset();
   audio_.reset();
@@ -142,6 +164,10 @@ bool Host::pollEvents() {
       if (!e.key.repeat) toggleFullScreen();
       continue;
     }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
+      if (!e.key.repeat) setPhysicsDebug(!physicsDebug());
+      continue;
+    }
     input_.handleSdlEvent(e, viewport_, pixelsPerWindowUnit_, runtime_.now());
   }
   return !quit_;
@@ -149,7 +175,7 @@ bool Host::pollEvents() {
 
 void Host::present() {
   if (!window_ || !renderer_) return;  // headless: pixels are made only when asked for
-  renderer_->drawFrame(*stage_, viewport_, options_.background);
+  renderer_->drawFrame(*frame_, viewport_, options_.background);
   SDL_RenderPresent(sdl_);
 }
 
@@ -162,7 +188,10 @@ void Host::runRealTime() {
 }
 
 bool Host::saveScreenshot(const std::string& file) {
-  return renderer_ && renderer_->saveContentPng(*stage_, file, options_.background);
+  return renderer_ && renderer_->saveContentPng(*frame_, file, options_.background);
 }
+
+void Host::setPhysicsDebug(bool on) { frame_->overlay().setVisible(on); }
+bool Host::physicsDebug() const { return frame_->overlay().isVisible(); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // host: owns the platform modules for one run and drives the frame loop.
-// With a window it opens a resizable, high-DPI-aware SDL window (F11 toggles full screen)
-// and draws the stage through a zoomEven viewport every frame. Headless it draws nothing
+// With a window it opens a resizable, high-DPI-aware SDL window (F11 toggles full screen,
+// F3 the physics debug overlay) and draws the stage through a zoomEven viewport every frame. Headless it draws nothing
 // until asked: screenshots render the 320 x 480 content off-screen with the same code.
 // Window and headless runs deliver input the same way: touches in content points.
 #pragma once
@@ -21,6 +21,7 @@
 namespace platform {
 
 class HeadlessCanvas;
+class HostFrame;
 
 struct HostOptions {
   bool window = true;
@@ -58,6 +59,11 @@ class Host {
   bool saveScreenshot(const std::string& file);
   bool quitRequested() const { return quit_; }
 
+  // The physics world's debug overlay, drawn above the whole stage in world points, for
+  // level work; off at start.
+  void setPhysicsDebug(bool on);
+  bool physicsDebug() const;
+
  private:
   void updateViewport();
   void present();
@@ -74,6 +80,7 @@ class Host {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<HostFrame> frame_;  // what the window and screenshots show
   Viewport viewport_;
   Engine engine_;
   double pixelsPerWindowUnit_ = 1;

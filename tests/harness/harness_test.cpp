@@ -71,6 +71,7 @@ TEST(Harness, ExitStatusTellsQuitFromRunningOutAndBadScripts) {
       {"x tap 1 1\n", "", 2},
       {"2 quit\n", "--max-frames many", 2},
       {"2 quit\n", "--bogus", 2},
+      {"0 debug physics on\n1 debug physics off\n2 quit\n", "--physics-debug", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(runHarness(c.script, c.extra), c.status) << c.script << c.extra;
 }
@@ -122,9 +123,21 @@ TEST(HarnessScript, CompoundCommandsExpandIntoTouchesOnTheirFrames) {
   }
 }
 
+TEST(HarnessScript, DebugPhysicsSwitchesOnAndOff) {
+  std::istringstream text("4 debug physics off\n2 debug physics on\n");
+  const harness::Script s = harness::parseScript(text);
+  ASSERT_EQ(s.actions.size(), 2u) << s.error;
+  EXPECT_EQ(s.actions[0].kind, harness::ActionKind::debugPhysics);
+  EXPECT_EQ(s.actions[0].frame, 2u);
+  EXPECT_TRUE(s.actions[0].on);
+  EXPECT_EQ(s.actions[1].frame, 4u);
+  EXPECT_FALSE(s.actions[1].on);
+}
+
 TEST(HarnessScript, ABadLineIsReportedWithItsNumber) {
   const char* const bad[] = {"0 touch sideways 1 1", "0 touch began 1 1 x", "0 drag 1 2 3 4 0", "0 key back left",
-                             "0 start 5 1", "0 screenshot shot.jpg", "-1 quit", "0 quit now", "0"};
+                             "0 start 5 1", "0 screenshot shot.jpg", "-1 quit", "0 quit now", "0",
+                             "0 debug physics", "0 debug physics maybe", "0 debug sound on"};
   for (const char* line : bad) {
     std::istringstream text(std::string("# fine\n1 tap 1 1\n") + line + "\n");
     const harness::Script s = harness::parseScript(text);
