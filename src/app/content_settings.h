@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "loader/kappel_settings.h"
+
 namespace contentSettings {
 
 inline constexpr int kWidth = 320;  // points, portrait
@@ -22,8 +24,8 @@ struct ImageSuffix {
 inline constexpr std::array<ImageSuffix, 5> kImageSuffixes{{
     {"@2x", 1.5}, {"-hd", 1.5}, {"@3x", 2.2}, {"-ipadhd", 2.7}, {"@4x", 2.7}}};
 
-// "KappelSettings", read by the loader settings.
-inline constexpr std::string_view kImagesSubfolder = "images";
-inline constexpr std::string_view kLevelsSubfolder = "levels";
+// "KappelSettings": the loader keeps the folder names, as it reads them.
+inline constexpr std::string_view kImagesSubfolder = gameImagesSubfolder;
+inline constexpr std::string_view kLevelsSubfolder = gameLevelsSubfolder;
 
 }  // namespace contentSettings

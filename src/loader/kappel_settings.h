@@ -11,8 +11,12 @@ struct KappelSettings {
   std::optional<std::string> levelsSubfolder;  // level, menu and parallax documents
 };
 
-// The game's own content settings.
-inline KappelSettings gameKappelSettings() { return {"images", "levels"}; }
+// The game's own content folders, below the resource folder.
+inline constexpr std::string_view gameImagesSubfolder = "images";
+inline constexpr std::string_view gameLevelsSubfolder = "levels";
+inline KappelSettings gameKappelSettings() {
+  return {std::string(gameImagesSubfolder), std::string(gameLevelsSubfolder)};
+}
 
 // The "Author" a document must carry to be loaded; the level compiler writes it.
 inline constexpr std::string_view expectedDocumentAuthor = "Stillo 2 level design";
