@@ -30,6 +30,8 @@ struct Route {
   double reachX, reachY;           // centre offsets, across and along, within which the two touch
   std::vector<const char*> opened; // sprites whose path has already run
   std::vector<Turn> turns;
+  const char* from = nullptr;      // the character starts here instead of where he wakes,
+  double fromX = 0, fromY = 0;     // at this offset, where an element's effect set him down
 };
 
 const std::vector<Turn> fullTurnsBothWays = {{0, 30}, {360, 240}, {-360, 480}, {0, 240}};
@@ -41,8 +43,13 @@ const Route routes[] = {
     // Up to the portal under the ceiling; the bulkhead leaves no other way to the exit.
     {"Stillo_Lvl_W02_001.pkps", "Blob", "PortalIn", true, 30, 18, {}, {{0, 30}, {100, 50}, {180, 40}, {200, 30}, {200, 90}}},
     {"Stillo_Lvl_W02_001.pkps", "Blob", "Spiral", false, 20, 20, {}, fullTurnsBothWays},
+    // Set down above the twin portal while the cell is still upside down, he falls on into the cup.
+    {"Stillo_Lvl_W02_001.pkps", "Blob", "Spiral", true, 20, 20, {}, {{180, 1}, {180, 90}}, "PortalOut", 0, -16},
     // Into the lifting field.
     {"Stillo_Lvl_W03_001.pkps", "Blob", "LiftField", true, 36, 90, {}, {{0, 30}, {20, 30}, {20, 90}}},
+    // Lifted under the vault, at the top of his rise, he is tipped over onto the shelf and rolls
+    // into the spiral.
+    {"Stillo_Lvl_W03_001.pkps", "Blob", "Spiral", true, 20, 20, {}, {{0, 1}, {60, 15}, {60, 60}, {0, 60}}, "LiftField", 0, -112},
     // Either brother climbs the post to the battery.
     {"Stillo_Lvl_W04_001.pkps", "Blob", "Battery", true, 22, 29, {}, {{0, 30}, {60, 40}, {120, 40}, {120, 90}}},
     {"Stillo_Lvl_W04_001.pkps", "BrotherBlob", "Battery", true, 19, 26, {}, {{0, 30}, {-60, 40}, {-120, 40}, {-120, 90}}},
@@ -52,6 +59,8 @@ const Route routes[] = {
     {"Stillo_Lvl_W04_001.pkps", "Blob", "Spiral", false, 20, 20, {}, fullTurnsBothWays},
     {"Stillo_Lvl_W04_001.pkps", "BrotherBlob", "Spiral", false, 17, 17, {}, fullTurnsBothWays},
 };
+
+void PrintTo(const Route& route, std::ostream* out) { *out << route.level << ": " << route.character << " to " << route.target; }
 
 void setGravityForAngle(platform::PhysicsWorld& world, double degrees) {
   const double radians = degrees * std::numbers::pi / 180;
@@ -75,6 +84,15 @@ TEST_P(TurningRoute, LeadsTheCharacterToItsTarget) {
     ASSERT_NE(door, nullptr) << name;
     door->startPathMovement();
   }
+  if (route.from) {
+    KPSprite* place = prison.loader->spriteWithUniqueName(route.from);
+    ASSERT_NE(place, nullptr) << route.from;
+    const platform::Vec2 start{static_cast<float>(place->x() + route.fromX), static_cast<float>(place->y() + route.fromY)};
+    for (KPSprite* sprite : {character, prison.loader->spriteWithUniqueName(route.character == std::string("Blob") ? "Hero_Lid_8" : "Bros_Lid_8")}) {
+      world.setPose(sprite->body(), {start, 0});
+      world.setLinearVelocity(sprite->body(), {0, 0});
+    }
+  }
   world.start(false);
 
   double angle = 0;
@@ -96,7 +114,7 @@ TEST_P(TurningRoute, LeadsTheCharacterToItsTarget) {
 std::string routeName(const ::testing::TestParamInfo<Route>& info) {
   const std::string level = info.param.level;
   return level.substr(std::string("Stillo_Lvl_").size(), 7) + "_" + info.param.character + (info.param.reaches ? "_Reaches" : "_NeverReaches") +
-         info.param.target + (info.param.opened.empty() ? "" : "Opened");
+         info.param.target + (info.param.opened.empty() ? "" : "Opened") + (info.param.from ? std::string("From") + info.param.from : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstPrisons, TurningRoute, ::testing::ValuesIn(routes), routeName);
