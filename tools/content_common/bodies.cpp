@@ -41,12 +41,7 @@ Plist fixtureSettings(const pugi::xml_node& shape, const std::string& name) {
     Plist f = Plist::dict();
     f.set("Name", Plist::string(name));
     f.set("Tag", Plist::integer(integer(shape, "data-fixture-tag", 0)));
-    f.set("Category", Plist::integer(integer(shape, "data-category", 1)));
-    f.set("Mask", Plist::integer(integer(shape, "data-mask", 65535)));
-    f.set("Group", Plist::integer(integer(shape, "data-group", 0)));
-    f.set("Density", Plist::real(number(shape, "data-density", 1)));
-    f.set("Friction", Plist::real(number(shape, "data-friction", 0.5)));
-    f.set("Restitution", Plist::real(number(shape, "data-restitution", 0)));
+    setMaterial(f, shape, 1);
     f.set("IsSensor", Plist::boolean(flag(shape, "data-sensor", false)));
     return f;
 }
@@ -60,6 +55,15 @@ void setShape(Plist& f, Plist polygons, bool circle, double width, double height
 }
 
 }  // namespace
+
+void setMaterial(Plist& description, const pugi::xml_node& element, double defaultDensity) {
+    description.set("Density", Plist::real(number(element, "data-density", defaultDensity)));
+    description.set("Friction", Plist::real(number(element, "data-friction", 0.5)));
+    description.set("Restitution", Plist::real(number(element, "data-restitution", 0)));
+    description.set("Category", Plist::integer(integer(element, "data-category", 1)));
+    description.set("Mask", Plist::integer(integer(element, "data-mask", 65535)));
+    description.set("Group", Plist::integer(integer(element, "data-group", 0)));
+}
 
 Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const std::string& name) {
     Plist f = fixtureSettings(shape, name);

@@ -19,6 +19,10 @@ Plist fixtureFromShape(const pugi::xml_node& shape, const Affine& toBody, const 
 // data-fixed-rotation, … attributes ("static" when it names no type).
 Plist bodyDescription(const pugi::xml_node& settings, Plist fixtures);
 
+// The material an element's data-density, data-friction, data-restitution, data-category,
+// data-mask and data-group attributes name, set into a fixture or body description.
+void setMaterial(Plist& description, const pugi::xml_node& element, double defaultDensity);
+
 // The body description of something that has no body.
 Plist noBody();
 

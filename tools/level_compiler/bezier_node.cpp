@@ -2,6 +2,7 @@
 // coordinates. data-path="true" lets sprites follow it, data-visible="true" draws it with the
 // path's stroke, data-body gives it a body of its segments.
 #include "attributes.h"
+#include "bodies.h"
 #include "node_builders.h"
 #include "source_error.h"
 #include "svg_geometry.h"
@@ -78,12 +79,7 @@ Plist bezierNode(const pugi::xml_node& element, NodeFacts& facts) {
 
     Plist physics = Plist::dict();
     physics.set("Type", Plist::integer(type));
-    physics.set("Density", Plist::real(number(element, "data-density", 1)));
-    physics.set("Friction", Plist::real(number(element, "data-friction", 0.5)));
-    physics.set("Restitution", Plist::real(number(element, "data-restitution", 0)));
-    physics.set("Category", Plist::integer(integer(element, "data-category", 1)));
-    physics.set("Mask", Plist::integer(integer(element, "data-mask", 65535)));
-    physics.set("Group", Plist::integer(integer(element, "data-group", 0)));
+    setMaterial(physics, element, 1);
     physics.set("FixedRot", Plist::boolean(flag(element, "data-fixed-rotation", false)));
     physics.set("IsSensor", Plist::boolean(flag(element, "data-sensor", false)));
     physics.set("TileVertices", Plist::array());

@@ -252,12 +252,7 @@ private:
         Plist info = Plist::dict();
         info.set("WBRect", Plist::rect(rect[0], rect[1], rect[2], rect[3]));
         for (const char* side : {"TagTop", "TagLeft", "TagRight", "TagBottom"}) info.set(side, Plist::integer(tag));
-        info.set("Friction", Plist::real(number(root, "data-friction", 0.5)));
-        info.set("Density", Plist::real(number(root, "data-density", 0)));
-        info.set("Restitution", Plist::real(number(root, "data-restitution", 0)));
-        info.set("Category", Plist::integer(integer(root, "data-category", 1)));
-        info.set("Mask", Plist::integer(integer(root, "data-mask", 65535)));
-        info.set("Group", Plist::integer(integer(root, "data-group", 0)));
+        setMaterial(info, root, 0);
         return info;
     }
 
