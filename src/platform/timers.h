@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frame_clock.h"
+#include "platform/schedule.h"
 
 namespace platform {
 
@@ -36,21 +37,21 @@ class Timers {
   TimerId performWithDelay(double delayMs, Listener listener, int iterations = 1);
 
   // Each answers false for an unknown or finished timer.
-  bool cancel(TimerId id);
-  bool pause(TimerId id);
-  bool resume(TimerId id);
+  bool cancel(TimerId id) { return timers_.cancel(id); }
+  bool pause(TimerId id) { return timers_.pause(id, clock_.timeMs()); }
+  bool resume(TimerId id) { return timers_.resume(id, clock_.timeMs()); }
 
-  bool isActive(TimerId id) const { return find(id) != nullptr; }
-  bool isPaused(TimerId id) const;
-  void cancelAll();
-  std::size_t size() const;
+  bool isActive(TimerId id) const { return timers_.find(id) != nullptr; }
+  bool isPaused(TimerId id) const { return timers_.isPaused(id); }
+  void cancelAll() { timers_.cancelAll(); }
+  std::size_t size() const { return timers_.size(); }
 
   // Runs every call due at the clock's current frame; the runtime calls it once a frame.
   void runDue();
 
  private:
   struct Timer {
-    TimerId id;
+    TimerId id = 0;
     double delayMs;
     double dueMs;
     double pausedAtMs = 0;
@@ -59,16 +60,12 @@ class Timers {
     bool paused = false;
     bool finished = false;
     Listener listener;
+    void resumeAfter(double pausedMs) { dueMs += pausedMs; }
   };
 
-  Timer* find(TimerId id) const;
-  void compact();
-
   const FrameClock& clock_;
-  std::vector<std::unique_ptr<Timer>> timers_;  // stable addresses while listeners run
-  std::vector<Timer*> due_;                     // reused every frame
-  TimerId nextId_ = 1;
-  int running_ = 0;
+  Schedule<Timer> timers_;
+  std::vector<Timer*> due_;  // reused every frame
 };
 
 }  // namespace platform

@@ -26,7 +26,7 @@ TweenId Tweens::to(TweenTargetRef target, const TweenValues& to, TransitionOptio
 
 TweenId Tweens::from(TweenTargetRef target, const TweenValues& from, TransitionOptions options) {
   const TweenId id = to(std::move(target), from, std::move(options));
-  tweens_.back()->fromGiven = true;
+  tweens_.last().fromGiven = true;
   return id;
 }
 
@@ -53,68 +53,20 @@ TweenId Tweens::add(std::unique_ptr<Tween> tween, const TweenValues& values) {
       {TweenProperty::value, values.value}};
   for (const auto& [property, value] : given)
     if (value) tween->tracks[tween->trackCount++] = {property, *value, *value};
-  tween->id = nextId_++;
   tween->createdMs = clock_.timeMs();
-  tweens_.push_back(std::move(tween));
-  return tweens_.back()->id;
-}
-
-Tweens::Tween* Tweens::find(TweenId id) const {
-  for (const auto& tween : tweens_)
-    if (tween->id == id) return tween->finished ? nullptr : tween.get();
-  return nullptr;
-}
-
-bool Tweens::cancel(TweenId id) {
-  Tween* tween = find(id);
-  if (!tween) return false;
-  tween->finished = true;
-  compact();
-  return true;
-}
-
-bool Tweens::pause(TweenId id) {
-  Tween* tween = find(id);
-  if (!tween || tween->paused) return false;
-  tween->paused = true;
-  tween->pausedAtMs = clock_.timeMs();
-  return true;
-}
-
-bool Tweens::resume(TweenId id) {
-  Tween* tween = find(id);
-  if (!tween || !tween->paused) return false;
-  tween->paused = false;
-  tween->pausedTotalMs += clock_.timeMs() - tween->pausedAtMs;
-  return true;
-}
-
-bool Tweens::isPaused(TweenId id) const {
-  const Tween* tween = find(id);
-  return tween && tween->paused;
-}
-
-void Tweens::cancelAll() {
-  for (auto& tween : tweens_) tween->finished = true;
-  compact();
-}
-
-std::size_t Tweens::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->finished; }));
+  return tweens_.add(std::move(tween));
 }
 
 void Tweens::update() {
   const double now = clock_.timeMs();
-  ++updating_;
+  tweens_.beginRun();
   // Tweens made by completion calls during this update first move on the next frame.
-  const std::size_t count = tweens_.size();
+  const std::size_t count = tweens_.count();
   for (std::size_t i = 0; i < count; ++i) {
-    Tween& tween = *tweens_[i];
+    Tween& tween = tweens_[i];
     if (!tween.finished && !tween.paused) advance(tween, now);
   }
-  --updating_;
-  compact();
+  tweens_.endRun();
 }
 
 void Tweens::begin(Tween& tween) {
@@ -162,11 +114,6 @@ void Tweens::advance(Tween& tween, double now) {
   if (!done) return;
   tween.finished = true;
   if (tween.onComplete) tween.onComplete();
-}
-
-void Tweens::compact() {
-  if (updating_ > 0) return;
-  std::erase_if(tweens_, [](const auto& tween) { return tween->finished; });
 }
 
 }  // namespace platform

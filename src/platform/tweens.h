@@ -21,6 +21,7 @@
 
 #include "platform/easing.h"
 #include "platform/frame_clock.h"
+#include "platform/schedule.h"
 #include "platform/tween_target.h"
 
 namespace platform {
@@ -66,14 +67,14 @@ class Tweens {
                 TweenOptions options = {});
 
   // Each answers false for an unknown, finished or cancelled tween.
-  bool cancel(TweenId id);
-  bool pause(TweenId id);
-  bool resume(TweenId id);
+  bool cancel(TweenId id) { return tweens_.cancel(id); }
+  bool pause(TweenId id) { return tweens_.pause(id, clock_.timeMs()); }
+  bool resume(TweenId id) { return tweens_.resume(id, clock_.timeMs()); }
 
-  bool isActive(TweenId id) const { return find(id) != nullptr; }
-  bool isPaused(TweenId id) const;
-  void cancelAll();
-  std::size_t size() const;
+  bool isActive(TweenId id) const { return tweens_.find(id) != nullptr; }
+  bool isPaused(TweenId id) const { return tweens_.isPaused(id); }
+  void cancelAll() { tweens_.cancelAll(); }
+  std::size_t size() const { return tweens_.size(); }
 
   // Moves every running tween to the clock's current frame time.
   void update();
@@ -96,18 +97,15 @@ class Tweens {
     double createdMs = 0, pausedTotalMs = 0, pausedAtMs = 0;
     bool paused = false, started = false, finished = false;
     std::function<void()> onStart, onComplete;
+    void resumeAfter(double pausedMs) { pausedTotalMs += pausedMs; }
   };
 
   TweenId add(std::unique_ptr<Tween> tween, const TweenValues& values);
-  Tween* find(TweenId id) const;
   void begin(Tween& tween);
   void advance(Tween& tween, double now);
-  void compact();
 
   const FrameClock& clock_;
-  std::vector<std::unique_ptr<Tween>> tweens_;  // stable addresses while completion calls run
-  TweenId nextId_ = 1;
-  int updating_ = 0;
+  Schedule<Tween> tweens_;
 };
 
 }  // namespace platform
