@@ -24,15 +24,7 @@ std::vector<Range> rangesOf(const KPSprite& sprite) {
   return ranges;
 }
 
-class Bodies : public testing::Test {
- protected:
-  std::unique_ptr<KPSprite> build(const char* name) {
-    return KPSprite::spriteWithDictionary(*descriptions_->dictForKey(name));
-  }
-
-  NodeScene scene_;
-  std::unique_ptr<KPDictionary> descriptions_ = readFixture("sprites.pkps");
-};
+using Bodies = SpriteDescriptions;
 
 TEST_F(Bodies, FixtureRangesCoverTheElementsInOrder) {
   const auto sprite = build("TwoFixtures");

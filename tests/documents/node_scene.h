@@ -1,8 +1,14 @@
-// A stage and a physics world wired into the shared loader settings for node tests.
+// A stage and a physics world wired into the shared loader settings for node tests, and a
+// test fixture that builds sprites from the sprite descriptions document.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/rv_document_loader.h"
+#include "loader/nodes/sprite.h"
 #include "platform/group.h"
 #include "platform/console.h"
 #include "platform/physics.h"
@@ -24,4 +30,14 @@ class NodeScene {
   SettingsScope settings_;
   platform::PhysicsWorld world;
   platform::Group stage;
+};
+
+class SpriteDescriptions : public testing::Test {
+ protected:
+  std::unique_ptr<KPSprite> build(const char* name) {
+    return KPSprite::spriteWithDictionary(*descriptions_->dictForKey(name));
+  }
+
+  NodeScene scene_;
+  std::unique_ptr<KPDictionary> descriptions_ = readFixture("sprites.pkps");
 };

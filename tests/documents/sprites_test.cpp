@@ -11,15 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Sprites : public testing::Test {
- protected:
-  std::unique_ptr<KPSprite> build(const char* name) {
-    return KPSprite::spriteWithDictionary(*descriptions_->dictForKey(name));
-  }
-
-  NodeScene scene_;
-  std::unique_ptr<KPDictionary> descriptions_ = readFixture("sprites.pkps");
-};
+using Sprites = SpriteDescriptions;
 
 TEST_F(Sprites, ShowTheFrameOfTheirSpriteAtItsSize) {
   const auto door = build("Door");
