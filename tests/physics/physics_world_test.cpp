@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -113,6 +114,38 @@ TEST_F(World, SensorReportsContactWithoutStoppingAnything) {
   run(world, 30);  // free fall through the gate: 10 m/s² for half a second
   EXPECT_NEAR(world.linearVelocity(falling).y, 10.0f * 30 / 60 * kPointsPerMetre, 1.0f);
   EXPECT_EQ(phases, (std::vector<ContactPhase>{ContactPhase::began, ContactPhase::ended}));
+}
+
+TEST_F(World, SolvedContactsComeBeforeAndAfterTheSolverWithTheLandingImpulse) {
+  std::vector<std::string> order;
+  float largestImpulse = 0;
+  int landingElement = 0;
+  bool sensorSolved = false;
+  const auto touchesGate = [](const ContactEvent& e) { return e.object1 == object(3) || e.object2 == object(3); };
+  world.preCollision.add([&](const ContactEvent& e) {
+    order.push_back("pre");
+    sensorSolved |= touchesGate(e);
+    return false;
+  });
+  world.postCollision.add([&](const ContactEvent& e) {
+    order.push_back("post");
+    sensorSolved |= touchesGate(e);
+    largestImpulse = std::max(largestImpulse, e.normalImpulse);
+    landingElement = e.object1 == object(1) ? e.element1 : e.element2;
+    return false;
+  });
+  FixtureElement gate = FixtureElement::box(100, 10);
+  gate.sensor = true;  // sensors are never solved: neither event
+  world.createBody({.type = BodyType::staticBody, .position = {0, 40}, .object = object(3)}, {&gate, 1});
+  const FixtureElement box[] = {FixtureElement::box(10, 10)};
+  world.createBody({.position = {0, 0}, .object = object(2)}, box);
+  run(world, 90);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order.front(), "pre");
+  EXPECT_EQ(order[1], "post");
+  EXPECT_GT(largestImpulse, 0.0f);
+  EXPECT_EQ(landingElement, 2);  // the floor
+  EXPECT_FALSE(sensorSolved);
 }
 
 TEST_F(World, WholeBodySensorFlagTurnsCollisionOff) {
