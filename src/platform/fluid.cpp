@@ -65,17 +65,24 @@ std::uint32_t cellCoordinate(float value, float inverseCell) {
 
 std::uint32_t cellKey(std::uint32_t cx, std::uint32_t cy) { return (cy << 16) | cx; }
 
-// Density a particle sees inside a square lattice of the given spacing.
-float latticeDensity(float spacing, float support) {
-  float density = 0;
+// Calls `add(q)` for every neighbour of a particle in a square lattice of the given spacing
+// that lies within the support, q being its distance over the support.
+template <class Add>
+void forLatticeNeighbours(float spacing, float support, Add add) {
   int reach = static_cast<int>(std::ceil(support / spacing));
   for (int j = -reach; j <= reach; ++j) {
     for (int i = -reach; i <= reach; ++i) {
       if (i == 0 && j == 0) continue;
       float q = std::hypot(i * spacing, j * spacing) / support;
-      if (q < 1) density += (1 - q) * (1 - q);
+      if (q < 1) add(q);
     }
   }
+}
+
+// Density a particle sees inside a square lattice of the given spacing.
+float latticeDensity(float spacing, float support) {
+  float density = 0;
+  forLatticeNeighbours(spacing, support, [&](float q) { density += (1 - q) * (1 - q); });
   return density;
 }
 
@@ -83,14 +90,8 @@ float latticeDensity(float spacing, float support) {
 // constraint's denominator, from which its softening is taken.
 float latticeGradientSquares(float spacing, float support, float restDensity) {
   float sum = 0;
-  int reach = static_cast<int>(std::ceil(support / spacing));
-  for (int j = -reach; j <= reach; ++j) {
-    for (int i = -reach; i <= reach; ++i) {
-      if (i == 0 && j == 0) continue;
-      float q = std::hypot(i * spacing, j * spacing) / support;
-      if (q < 1) sum += std::pow(2 * (1 - q) / (support * restDensity), 2.0f);
-    }
-  }
+  forLatticeNeighbours(spacing, support,
+                       [&](float q) { sum += std::pow(2 * (1 - q) / (support * restDensity), 2.0f); });
   return sum;
 }
 
