@@ -16,7 +16,6 @@
 #include "loader/nodes/parallax_node.h"
 #include "loader/nodes/path_node.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
 #include "platform/group.h"
 #include "platform/physics.h"
 
@@ -179,12 +178,8 @@ int kptoolInspect(const KptoolContext& context) {
     std::cerr << "usage: kptool inspect FILE.pkps [--frames N]\n";
     return kKptoolUsage;
   }
-  platform::ConsoleSinkScope toStandardError([](std::string_view line) { std::cerr << line << '\n'; });
   std::optional<InspectScene> scene = loadInspectScene(context, words[0], frames);
-  if (!scene) {
-    std::cerr << "kptool: " << words[0] << " could not be loaded\n";
-    return kKptoolFailed;
-  }
+  if (!scene) return kKptoolFailed;
   const KappelLoader& loader = *scene->loader;
   const platform::PhysicsWorld& world = *scene->host->engine().physics;
   const platform::Vec2 gravity = world.gravity();

@@ -56,6 +56,8 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
   options.resourceFolder = resources;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a document tool plays nothing
   InspectScene scene;
+  scene.consoleToStandardError = std::make_unique<platform::ConsoleSinkScope>(
+      [](std::string_view line) { std::cerr << line << '\n'; });
   scene.host = std::make_unique<platform::Host>(options);
   KPSettings::sharedInstance().setEngine(&scene.host->engine());
   platform::PhysicsWorld& world = *scene.host->engine().physics;
@@ -73,7 +75,10 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
     const fs::path path = fs::absolute(file, error);
     scene.loader = KappelLoader::initWithContentOfFile(path.filename().string(), path.parent_path());
   }
-  if (!scene.loader->isLoaded()) return std::nullopt;
+  if (!scene.loader->isLoaded()) {
+    std::cerr << "kptool: " << file << " could not be loaded\n";
+    return std::nullopt;
+  }
   scene.loader->instantiateSprites();
   world.start();
   for (int i = 0; i < frames; ++i) scene.host->runtime().stepLogic();

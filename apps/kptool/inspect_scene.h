@@ -9,9 +9,12 @@
 
 #include "kptool_command.h"
 #include "loader/kappel_loader.h"
+#include "platform/console.h"
 #include "platform/host.h"
 
 struct InspectScene {
+  // Console lines go to standard error for as long as the scene lives (first in, last out).
+  std::unique_ptr<platform::ConsoleSinkScope> consoleToStandardError;
   std::unique_ptr<platform::Host> host;
   std::unique_ptr<KappelLoader> loader;
 
@@ -21,7 +24,8 @@ struct InspectScene {
 };
 
 // Loads and instantiates FILE (a name inside the resource folder or its levels folder, or a
-// path of its own) and runs `frames` frames. Nothing when the document could not be loaded.
+// path of its own) and runs `frames` frames. Nothing, with a line on standard error, when the
+// document could not be loaded.
 std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const std::string& file, int frames);
 
 // Where the main layer's origin goes on screen; documents drawn around their own origin (the

@@ -5,7 +5,6 @@
 
 #include "inspect_scene.h"
 #include "loader/kp_layer.h"
-#include "platform/console.h"
 
 int kptoolRender(const KptoolContext& context) {
   std::vector<std::string> words = context.arguments;
@@ -15,12 +14,8 @@ int kptoolRender(const KptoolContext& context) {
     std::cerr << "usage: kptool render FILE.pkps OUT.png [--frames N] [--at X Y]\n";
     return kKptoolUsage;
   }
-  platform::ConsoleSinkScope toStandardError([](std::string_view line) { std::cerr << line << '\n'; });
   std::optional<InspectScene> scene = loadInspectScene(context, words[0], frames);
-  if (!scene) {
-    std::cerr << "kptool: " << words[0] << " could not be loaded\n";
-    return kKptoolFailed;
-  }
+  if (!scene) return kKptoolFailed;
   if (at && scene->loader->mainKPLayer) scene->loader->mainKPLayer->setPosition(at->x, at->y);
   if (!scene->host->saveScreenshot(words[1])) {
     std::cerr << "kptool: cannot write " << words[1] << "\n";
