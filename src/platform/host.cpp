@@ -43,15 +43,20 @@ class HostFrame : public DisplayObject {
     overlay_.setVisible(false);
   }
   PhysicsDebugOverlay& overlay() { return overlay_; }
+  void setOverlaySpace(ObjectHandle space) { overlaySpace_ = space; }
   void draw(DrawList& list, const Affine& toTarget, float alpha) const override {
-    for (const DisplayObject* layer : {static_cast<const DisplayObject*>(&stage_), static_cast<const DisplayObject*>(&overlay_)})
-      if (layer->isShown())
-        layer->draw(list, toTarget * layer->localTransform(), alpha * static_cast<float>(layer->alpha()));
+    if (stage_.isShown())
+      stage_.draw(list, toTarget * stage_.localTransform(), alpha * static_cast<float>(stage_.alpha()));
+    if (!overlay_.isShown()) return;
+    const DisplayObject* space = resolve(overlaySpace_);
+    const Affine toSpace = space ? space->contentTransform() : Affine::place(0, 0, 0, 1, 1);
+    overlay_.draw(list, toTarget * toSpace * overlay_.localTransform(), alpha * static_cast<float>(overlay_.alpha()));
   }
 
  private:
   const Group& stage_;
   PhysicsDebugOverlay overlay_;
+  ObjectHandle overlaySpace_;
 };
 
 Host::Host(const HostOptions& options)
@@ -193,5 +198,6 @@ bool Host::saveScreenshot(const std::string& file) {
 
 void Host::setPhysicsDebug(bool on) { frame_->overlay().setVisible(on); }
 bool Host::physicsDebug() const { return frame_->overlay().isVisible(); }
+void Host::setPhysicsDebugSpace(ObjectHandle space) { frame_->setOverlaySpace(space); }
 
 }  // namespace platform

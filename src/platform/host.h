@@ -59,10 +59,13 @@ class Host {
   bool saveScreenshot(const std::string& file);
   bool quitRequested() const { return quit_; }
 
-  // The physics world's debug overlay, drawn above the whole stage in world points, for
-  // level work; off at start.
+  // The physics world's debug overlay, drawn above the whole stage for level work; off at
+  // start. World points are drawn in the coordinates of `space` (the group the bodies' objects
+  // live in, such as a level's shifted and turned main layer), or of the content while it has
+  // none or it is gone.
   void setPhysicsDebug(bool on);
   bool physicsDebug() const;
+  void setPhysicsDebugSpace(ObjectHandle space);
 
  private:
   void updateViewport();

@@ -62,6 +62,21 @@ TEST(HostPhysicsDebug, OverlayDrawsTheWorldAboveTheWholeStage) {
   EXPECT_EQ(plain.greenest(edgeX, edgeY - 2, edgeY + 2), 0);
   EXPECT_GT(debug.greenest(edgeX, edgeY - 2, edgeY + 2), 150) << "the polygon outline is green";
   EXPECT_EQ(debug.at(100, 200).g, 0) << "inside the outline the stage shows";
+
+  // In the coordinates of a shifted layer, as a level's main layer is; back to content points
+  // once that layer is gone.
+  auto& layer = host.stage().add<platform::Group>();
+  layer.setPosition(50, 30);
+  host.setPhysicsDebugSpace(layer.handle());
+  const fs::path shifted = dir / "shifted.png", gone = dir / "gone.png";
+  ASSERT_TRUE(host.saveScreenshot(shifted.string()));
+  host.stage().remove(layer);
+  ASSERT_TRUE(host.saveScreenshot(gone.string()));
+  const PixelFile inLayer(shifted), afterRemoval(gone);
+  ASSERT_TRUE(inLayer.surface && afterRemoval.surface);
+  EXPECT_GT(inLayer.greenest(edgeX + 50, edgeY + 30 - 2, edgeY + 30 + 2), 150);
+  EXPECT_EQ(inLayer.greenest(edgeX, edgeY - 2, edgeY + 2), 0);
+  EXPECT_GT(afterRemoval.greenest(edgeX, edgeY - 2, edgeY + 2), 150);
 }
 
 }  // namespace
