@@ -214,3 +214,20 @@ TEST(SheetPacker, BrokenSourcesFailWithTheFileAndTheProblem) {
 }
 
 }  // namespace
+
+TEST(SheetPacker, ASheetNameFileNamesTheSheetInsteadOfItsFolder) {
+    ScratchDir dir;
+    const auto document = dir / "RV_Named";
+    writeFile(document / "Gears/Dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
+    writeFile(document / "Gears/sheet.name", "RoundThings\n");
+    ToolResult result = runTool("sheet_packer", {document.string(), (dir / "images").string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "images/RoundThings.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "images/RoundThings@2x.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "images/Gears.png"));
+    auto packed = kp_readDocumentFile((dir / "images/RV_Named.prvs").string());
+    ASSERT_NE(packed, nullptr);
+    KPDictionary* sheet = packed->arrayForKey("SHEETS_INFO")->dictAtIndex(1);
+    EXPECT_EQ(sheet->stringForKey("SheetName"), "RoundThings");
+    EXPECT_EQ(sheet->dictForKey("Sheet_Sprites_Info")->dictForKey("Dot")->stringForKey("RVSheetName"), "RoundThings");
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 using namespace content;
@@ -27,6 +28,15 @@ void drawSheet(const std::vector<SpriteArt>& sprites, const SheetLayout& layout,
         inFile(sprites[k].sourcePath, [&] { drawSvg(image.get(), sprites[k].svgText, p.x * scale, p.y * scale, p.width * scale, p.height * scale); });
     }
     writePng(image.get(), path);
+}
+
+// A sheet is named after its folder, unless the folder's "sheet.name" gives the name (the first
+// line): then the folder can be called what suits the artists while the game asks for the name.
+std::string sheetName(const std::filesystem::path& sheetDir) {
+    std::ifstream file(sheetDir / "sheet.name");
+    std::string name;
+    if (file && std::getline(file, name) && !name.empty()) return name;
+    return sheetDir.filename().string();
 }
 
 int pack(int argc, char** argv) {
@@ -47,7 +57,7 @@ int pack(int argc, char** argv) {
     Plist sheetList = Plist::array();
     std::map<std::string, SheetFrames> frames;
     for (const auto& sheetDir : sheetDirs) {
-        const std::string sheet = sheetDir.filename().string();
+        const std::string sheet = sheetName(sheetDir);
         std::vector<SpriteArt> sprites = loadSheetArt(sheetDir.string());
         if (sprites.empty()) throw SourceError(sheetDir.string() + ": the sheet has no SVG sprites");
         std::vector<std::pair<int, int>> sizes;
