@@ -52,6 +52,8 @@ function(stillo_tests dir)
     endif()
     add_executable(test_${suite} ${sources})
     target_link_libraries(test_${suite} PRIVATE ${STILLO_ALL_LAYERS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # Test code is mostly assertions: -O1 compiles it fast and still runs it quickly.
+    target_compile_options(test_${suite} PRIVATE -O1)
     target_compile_definitions(test_${suite} PRIVATE
       STILLO_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
       STILLO_ASSETS_DIR="${STILLO_ASSETS_DIR}"

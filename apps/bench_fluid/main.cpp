@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/fluid.h"
-#include "platform/physics.h"
+#include "platform/liquid/fluid.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

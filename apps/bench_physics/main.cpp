@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/group.h"
-#include "platform/image.h"
-#include "platform/render_headless.h"
+#include "platform/display/group.h"
+#include "platform/display/image.h"
+#include "platform/render/render_headless.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "loader/nodes/parallax_node.h"
 #include "loader/nodes/path_node.h"
 #include "loader/nodes/sprite.h"
-#include "platform/group.h"
-#include "platform/physics.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

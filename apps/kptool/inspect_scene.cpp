@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "loader/kp_settings.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 InspectScene::~InspectScene() {
   // The document goes before the engine its nodes listen to.

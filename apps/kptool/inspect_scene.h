@@ -9,8 +9,8 @@
 
 #include "kptool_command.h"
 #include "loader/kappel_loader.h"
-#include "platform/console.h"
-#include "platform/host.h"
+#include "platform/runtime/console.h"
+#include "platform/host/host.h"
 
 struct InspectScene {
   // Console lines go to standard error for as long as the scene lives (first in, last out).

@@ -8,7 +8,7 @@
 #include "kptool_command.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_json.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 int kptoolPlist(const KptoolContext& context) {
   if (context.arguments.size() != 1) {

@@ -12,8 +12,8 @@
 
 #include "app/game_context.h"
 #include "app/start_game.h"
-#include "platform/console.h"
-#include "platform/host.h"
+#include "platform/runtime/console.h"
+#include "platform/host/host.h"
 #include "platform/harness_script.h"
 #include "state_dump.h"
 

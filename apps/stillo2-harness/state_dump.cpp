@@ -1,7 +1,7 @@
 #include "state_dump.h"
 
 #include "app/game_context.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // documents come from their standard folders.
 #include "app/game_context.h"
 #include "app/start_game.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 int main(int, char**) {
   platform::HostOptions options;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/alert.h"
-#include "platform/event.h"
+#include "platform/alert/alert.h"
+#include "platform/runtime/event.h"
 
 namespace platform {
 class Group;
@@ -14,7 +14,7 @@ struct Viewport;
 }  // namespace platform
 
 struct AlertToolkit {
-  platform::Group* layer = nullptr;  // alerts open on top of it; none: they only stack
+  platform::Group* layer = nullptr;              // alerts open on top of it; none: they only stack
   const platform::Viewport* viewport = nullptr;  // the dialog's width follows the visible area
   platform::AlertTheme theme;
   bool isTablet = false;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/game_context.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/runtime.h"
-#include "platform/viewport.h"
+#include "platform/display/group.h"
+#include "platform/display/viewport.h"
+#include "platform/files/files.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -23,8 +23,7 @@ struct Viewport;
 // Start-up step A: theme "theme_7" from "themes/theme_7/" in the resource folder, with the
 // font that setCorrectFont chose; GUIScale 0.66 on a tablet, else 1.
 void setUpAlertTheme(GameContext& game, platform::Group& layer, const platform::Files& files,
-                     const std::string& fontName, bool isTablet,
-                     const platform::Viewport* viewport = nullptr);
+                     const std::string& fontName, bool isTablet, const platform::Viewport* viewport = nullptr);
 
 void showAlert(GameContext& game, const std::string& title, const std::string& text,
                const std::vector<std::string>& buttons, AlertListener listener = {});

@@ -4,9 +4,9 @@
 #include <string>
 
 struct BuildSwitches {
-  bool IS_DEBUG_VERSION = false;  // start-up seeds the settings with solved worlds
-  bool MODE_GREEN = false;        // video recording: green play background, no tips
-  bool MODE_SHOW_TOUCH = false;   // a pulsing finger marker where the level is turned
+  bool IS_DEBUG_VERSION = false;           // start-up seeds the settings with solved worlds
+  bool MODE_GREEN = false;                 // video recording: green play background, no tips
+  bool MODE_SHOW_TOUCH = false;            // a pulsing finger marker where the level is turned
   double MENU_CHANGE_ROTATION_TIME = 0.7;  // seconds of every turn of the menu wheel
   std::string targetPlatform = "ANDROID";  // also "IOS" and "FIRE"
 

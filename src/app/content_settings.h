@@ -21,8 +21,8 @@ struct ImageSuffix {
   std::string_view suffix;
   double scaleThreshold;
 };
-inline constexpr std::array<ImageSuffix, 5> kImageSuffixes{{
-    {"@2x", 1.5}, {"-hd", 1.5}, {"@3x", 2.2}, {"-ipadhd", 2.7}, {"@4x", 2.7}}};
+inline constexpr std::array<ImageSuffix, 5> kImageSuffixes{
+    {{"@2x", 1.5}, {"-hd", 1.5}, {"@3x", 2.2}, {"-ipadhd", 2.7}, {"@4x", 2.7}}};
 
 // "KappelSettings": the loader keeps the folder names, as it reads them.
 inline constexpr std::string_view kImagesSubfolder = gameImagesSubfolder;

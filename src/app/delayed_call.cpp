@@ -4,11 +4,10 @@
 #include <limits>
 
 #include "app/game_context.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
-platform::TimerId performWithDelay(platform::Timers& timers, double delayMs,
-                                   DelayedCallListener listener, DelayedCallArgument first,
-                                   DelayedCallArgument second) {
+platform::TimerId performWithDelay(platform::Timers& timers, double delayMs, DelayedCallListener listener,
+                                   DelayedCallArgument first, DelayedCallArgument second) {
   int iterations = 1;
   const bool countGiven = std::holds_alternative<double>(first);
   if (countGiven) {
@@ -19,14 +18,14 @@ platform::TimerId performWithDelay(platform::Timers& timers, double delayMs,
   DelayedCallArgument parameter = countGiven ? std::move(second) : std::move(first);
   return timers.performWithDelay(
       delayMs,
-      [listener = std::move(listener), parameter = std::move(parameter)](
-          const platform::TimerEvent&) { listener(parameter); },
+      [listener = std::move(listener), parameter = std::move(parameter)](const platform::TimerEvent&) {
+        listener(parameter);
+      },
       iterations);
 }
 
 platform::TimerId performWithDelay(GameContext& game, double delayMs, DelayedCallListener listener,
                                    DelayedCallArgument first, DelayedCallArgument second) {
   if (!game.runtime) return 0;
-  return performWithDelay(game.runtime->timers(), delayMs, std::move(listener), std::move(first),
-                          std::move(second));
+  return performWithDelay(game.runtime->timers(), delayMs, std::move(listener), std::move(first), std::move(second));
 }

@@ -8,18 +8,17 @@
 #include <functional>
 #include <variant>
 
-#include "platform/event.h"
-#include "platform/timers.h"
+#include "platform/runtime/event.h"
+#include "platform/runtime/timers.h"
 
 struct GameContext;
 
-using DelayedCallArgument = std::variant<std::monostate, bool, double, std::string,
-                                         platform::ObjectHandle, platform::EventFields>;
+using DelayedCallArgument =
+    std::variant<std::monostate, bool, double, std::string, platform::ObjectHandle, platform::EventFields>;
 using DelayedCallListener = std::function<void(const DelayedCallArgument& parameter)>;
 
-platform::TimerId performWithDelay(platform::Timers& timers, double delayMs,
-                                   DelayedCallListener listener, DelayedCallArgument first = {},
-                                   DelayedCallArgument second = {});
+platform::TimerId performWithDelay(platform::Timers& timers, double delayMs, DelayedCallListener listener,
+                                   DelayedCallArgument first = {}, DelayedCallArgument second = {});
 
 // The same on the game's runtime; does nothing (answers 0) before startGame gave it one.
 platform::TimerId performWithDelay(GameContext& game, double delayMs, DelayedCallListener listener,

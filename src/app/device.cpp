@@ -44,8 +44,7 @@ bool isNewerDevice4iOS(std::string_view model) {
   if (text.starts_with("ipad")) return !startsWithAny(text, {"ipad1,", "ipad2,", "ipad3,"});
   if (text.starts_with("iphone"))
     return !startsWithAny(text, {"iphone1,", "iphone2,", "iphone3,", "iphone4,", "iphone5,"});
-  if (text.starts_with("ipod"))
-    return !startsWithAny(text, {"ipod1,", "ipod2,", "ipod3,", "ipod4,"});
+  if (text.starts_with("ipod")) return !startsWithAny(text, {"ipod1,", "ipod2,", "ipod3,", "ipod4,"});
   return false;
 }
 
@@ -54,10 +53,8 @@ bool isNewerDevice4iOS() { return isNewerDevice4iOS(DeviceInfo::current().model)
 bool snapshotFiltersUsable(const BuildSwitches& switches, const DeviceInfo& device) {
   if (!device.hasHighPrecisionShaders) return false;
   if (device.platformName == "Android" &&
-      !(device.densityClass == "xhdpi" || device.densityClass == "xxhdpi" ||
-        device.densityClass == "xxxhdpi"))
+      !(device.densityClass == "xhdpi" || device.densityClass == "xxhdpi" || device.densityClass == "xxxhdpi"))
     return false;
-  if (switches.targetPlatform == "IOS" && !isNewerDevice4iOS(device.model) && !device.isSimulator)
-    return false;
+  if (switches.targetPlatform == "IOS" && !isNewerDevice4iOS(device.model) && !device.isSimulator) return false;
   return true;
 }

@@ -12,7 +12,7 @@ struct DeviceInfo {
   bool isSimulator = false;
   std::string densityClass;  // Android display density class ("hdpi", "xhdpi", …)
   bool hasHighPrecisionShaders = true;
-  std::string systemBarMode;    // last mode set by myResizeViewport; empty: never set
+  std::string systemBarMode;  // last mode set by myResizeViewport; empty: never set
 
   static DeviceInfo current();
 };

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ constexpr std::string_view kIndexFile = "languages.xml";
 std::optional<pugi::xml_node> loadRoot(pugi::xml_document& document, const std::filesystem::path& file) {
   const pugi::xml_parse_result result = document.load_file(file.c_str());
   if (!result) {
-    platform::console("QuilletXML: Could not read " + file.filename().string() + ": " +
-                      result.description());
+    platform::console("QuilletXML: Could not read " + file.filename().string() + ": " + result.description());
     return std::nullopt;
   }
   pugi::xml_node root = document.document_element();
@@ -37,8 +36,8 @@ std::optional<StringMap> readStringTable(const std::filesystem::path& file) {
     if (child.type() != pugi::node_element) continue;
     const pugi::xml_attribute key = child.attribute("name");
     if (!key) {
-      platform::console("QuilletXML: String without name in " + file.filename().string() +
-                        " at byte " + std::to_string(child.offset_debug()));
+      platform::console("QuilletXML: String without name in " + file.filename().string() + " at byte " +
+                        std::to_string(child.offset_debug()));
       continue;
     }
     table.insert_or_assign(key.value(), child.text().get());

@@ -31,9 +31,18 @@ struct SubtitleSize {
 };
 
 constexpr std::array<SubtitleSize, 12> kSubtitleSizes = {{
-    {"de", 160, 14}, {"en", 160, 14}, {"es", 166, 14}, {"fr", 114, 16},
-    {"it", 152, 14}, {"ja", 128, 16}, {"ko", 68, 16},  {"nl", 120, 14},
-    {"pt-BR", 118, 16}, {"ru", 134, 14}, {"tr", 118, 16}, {"zh-Hans", 48, 16},
+    {"de", 160, 14},
+    {"en", 160, 14},
+    {"es", 166, 14},
+    {"fr", 114, 16},
+    {"it", 152, 14},
+    {"ja", 128, 16},
+    {"ko", 68, 16},
+    {"nl", 120, 14},
+    {"pt-BR", 118, 16},
+    {"ru", 134, 14},
+    {"tr", 118, 16},
+    {"zh-Hans", 48, 16},
 }};
 
 std::string upperCase(std::string_view text) {
@@ -71,8 +80,8 @@ std::vector<std::string> fontNamesUsed(bool iosFonts) {
 }
 
 LogoSubtitle logoSubtitleFor(std::string_view code) {
-  auto size = std::find_if(kSubtitleSizes.begin(), kSubtitleSizes.end(),
-                           [&](const SubtitleSize& s) { return s.code == code; });
+  auto size =
+      std::find_if(kSubtitleSizes.begin(), kSubtitleSizes.end(), [&](const SubtitleSize& s) { return s.code == code; });
   if (size == kSubtitleSizes.end() || size->code == "de") size = kSubtitleSizes.begin() + 1;
   return {"images/logo/UT_" + upperCase(size->code) + ".png", size->width, size->height};
 }

@@ -3,8 +3,8 @@
 #include "app/game_context.h"
 #include "app/localization_fonts.h"
 #include "app/localization_languages.h"
-#include "platform/group.h"
-#include "platform/image.h"
+#include "platform/display/group.h"
+#include "platform/display/image.h"
 
 namespace {
 

@@ -12,8 +12,8 @@ class SettingsStore;
 struct MenuFonts;
 
 // In the order of the settings screen's cycle.
-inline constexpr std::array<std::string_view, 12> kLanguageCodes = {
-    "de", "en", "es", "fr", "it", "ja", "ko", "pt-BR", "nl", "zh-Hans", "ru", "tr"};
+inline constexpr std::array<std::string_view, 12> kLanguageCodes = {"de", "en",    "es", "fr",      "it", "ja",
+                                                                    "ko", "pt-BR", "nl", "zh-Hans", "ru", "tr"};
 
 bool isLanguageCode(std::string_view code);
 std::string languageTableName(std::string_view code);

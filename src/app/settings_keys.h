@@ -4,12 +4,8 @@
 #pragma once
 #include <string>
 
-inline std::string highestLevelKey(int world) {
-  return "world0" + std::to_string(world) + "HighestLevel";
-}
-inline std::string finishedInfoShownKey(int world) {
-  return "world0" + std::to_string(world) + "FinishedInfoShown";
-}
+inline std::string highestLevelKey(int world) { return "world0" + std::to_string(world) + "HighestLevel"; }
+inline std::string finishedInfoShownKey(int world) { return "world0" + std::to_string(world) + "FinishedInfoShown"; }
 inline std::string levelTimeKey(int world, int level) {
   return "leveltime_" + std::to_string(world) + "_" + std::to_string(level);
 }

@@ -5,26 +5,33 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/console.h"
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The exact keys with defaults other than false, in the order they are looked up; the
 // "leveltime" and "worldtime" families sit between the two groups.
 SettingValue exactDefault(std::string_view key, bool afterFamilies) {
-  static const std::array<std::pair<std::string_view, SettingValue>, 9> kFirst{{
-      {"world01HighestLevel", 1}, {"world02HighestLevel", 1}, {"world03HighestLevel", 1},
-      {"world04HighestLevel", 1}, {"world01FinishedInfoShown", false},
-      {"world02FinishedInfoShown", false}, {"world03FinishedInfoShown", false},
-      {"world04FinishedInfoShown", false}, {"lastWorldPlayed", 1}}};
-  static const std::array<std::pair<std::string_view, SettingValue>, 8> kLast{{
-      {"soundOff", false}, {"skip_world_1", 0}, {"skip_world_2", 0}, {"skip_world_3", 0},
-      {"skip_world_4", 0}, {"playingTime", 0}, {"oldPlayingTime", 0}, {"timeOfFirstStart", 0}}};
+  static const std::array<std::pair<std::string_view, SettingValue>, 9> kFirst{{{"world01HighestLevel", 1},
+                                                                                {"world02HighestLevel", 1},
+                                                                                {"world03HighestLevel", 1},
+                                                                                {"world04HighestLevel", 1},
+                                                                                {"world01FinishedInfoShown", false},
+                                                                                {"world02FinishedInfoShown", false},
+                                                                                {"world03FinishedInfoShown", false},
+                                                                                {"world04FinishedInfoShown", false},
+                                                                                {"lastWorldPlayed", 1}}};
+  static const std::array<std::pair<std::string_view, SettingValue>, 8> kLast{{{"soundOff", false},
+                                                                               {"skip_world_1", 0},
+                                                                               {"skip_world_2", 0},
+                                                                               {"skip_world_3", 0},
+                                                                               {"skip_world_4", 0},
+                                                                               {"playingTime", 0},
+                                                                               {"oldPlayingTime", 0},
+                                                                               {"timeOfFirstStart", 0}}};
   if (!afterFamilies) {
     if (key == "language") return "not set";
     for (const auto& [name, value] : kFirst)

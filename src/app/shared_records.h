@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/easing.h"
-#include "platform/event.h"
-#include "platform/timers.h"
-#include "platform/tweens.h"
+#include "platform/audio/audio.h"
+#include "platform/runtime/easing.h"
+#include "platform/runtime/event.h"
+#include "platform/runtime/timers.h"
+#include "platform/runtime/tweens.h"
 
 class KappelLoader;
 
@@ -48,12 +48,11 @@ struct AppState {
   platform::ObjectHandle background;
   platform::ObjectHandle blackBG;
   bool isFirstComic = true;
-  std::vector<platform::ObjectHandle> buttonMenuMainTable, buttonMenuSettingsTable,
-      buttonMenuAboutTable, buttonMenuChooseWorldTable, buttonMenuChoosePrisonTable,
-      buttonMenuNewComicsTable, buttonMenuOverTable;
+  std::vector<platform::ObjectHandle> buttonMenuMainTable, buttonMenuSettingsTable, buttonMenuAboutTable,
+      buttonMenuChooseWorldTable, buttonMenuChoosePrisonTable, buttonMenuNewComicsTable, buttonMenuOverTable;
   bool startTimerNow = true;
-  std::vector<std::string> userIsViewingAlert;  // newest first
-  std::vector<AlertListener> alertHandler;      // same order; empty entry: no listener
+  std::vector<std::string> userIsViewingAlert;                     // newest first
+  std::vector<AlertListener> alertHandler;                         // same order; empty entry: no listener
   std::map<int, platform::ObjectHandle> tableParallaxesMainLayer;  // by world
   std::map<int, std::shared_ptr<KappelLoader>> tableParallaxLoader;
   double parallaxSpeed = 10;
@@ -99,10 +98,8 @@ struct GameState {
 
   // Shared effect sprites, made once at start-up and only moved, shown and hidden.
   platform::ObjectHandle myExplodingEye, myChargedHero, myBrotherExplodingEye, myChargedBrother;
-  platform::ObjectHandle myAnimatedStilloButtonUP, myAnimatedStilloButtonDOWN,
-      myAnimatedStilloButtonOverlay;
-  platform::ObjectHandle myAnimatedBrotherButtonUP, myAnimatedBrotherButtonDOWN,
-      myAnimatedBrotherButtonOverlay;
+  platform::ObjectHandle myAnimatedStilloButtonUP, myAnimatedStilloButtonDOWN, myAnimatedStilloButtonOverlay;
+  platform::ObjectHandle myAnimatedBrotherButtonUP, myAnimatedBrotherButtonDOWN, myAnimatedBrotherButtonOverlay;
   std::array<platform::ObjectHandle, kNumberOfWorlds> myRotatingGear;  // world W at W - 1
   platform::ObjectHandle myFingerTouch;
   int myChargedBrothersCounter = 0;

@@ -3,12 +3,12 @@
 #include "app/device.h"
 #include "app/game_context.h"
 #include "loader/kp_settings.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/runtime.h"
-#include "platform/shapes.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/files/files.h"
+#include "platform/host/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

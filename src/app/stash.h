@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "platform/timers.h"
-#include "platform/tweens.h"
+#include "platform/runtime/timers.h"
+#include "platform/runtime/tweens.h"
 
 template <class Id>
 using Stash = std::map<std::string, Id, std::less<>>;

@@ -29,8 +29,7 @@ void seedDebugProgress(GameContext& game) {
   constexpr int kSeededLevelTime = 1271;
   for (int w = 1; w <= kNumberOfWorlds; ++w) {
     seeded[highestLevelKey(w)] = kLevelsPerWorld;
-    for (int level = 1; level < kLevelsPerWorld; ++level)
-      seeded[levelTimeKey(w, level)] = kSeededLevelTime;
+    for (int level = 1; level < kLevelsPerWorld; ++level) seeded[levelTimeKey(w, level)] = kSeededLevelTime;
   }
   game.settings.saveSettings(seeded);
 }

@@ -12,7 +12,7 @@ struct Vector2D {
   Vector2D copy() const { return *this; }
   double magnitude() const;
   Vector2D perpendicular() const { return {y, -x}; }
-  Vector2D& normalize();     // a zero vector stays zero
+  Vector2D& normalize();        // a zero vector stays zero
   Vector2D& limit(double max);  // caps each component from above only
   bool equals(const Vector2D& other) const { return x == other.x && y == other.y; }
   Vector2D& add(const Vector2D& v);

@@ -6,9 +6,9 @@
 #include "loader/kp_settings.h"
 #include "loader/nodes/fixture.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/physics.h"
+#include "platform/display/display.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/console.h"
 
 struct KappelLoader::ContactSide {
   platform::DisplayObject* object = nullptr;

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "loader/collision_routing_map.h"
-#include "platform/physics_types.h"
+#include "platform/physics/physics_types.h"
 
 namespace platform {
 class DisplayObject;

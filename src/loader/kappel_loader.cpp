@@ -11,12 +11,12 @@
 #include "loader/nodes/joint.h"
 #include "loader/nodes/parallax_node.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
-#include "platform/engine.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/runtime.h"
-#include "platform/shapes.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/host/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ void KappelLoader::applyGravity() {
   }
   if (gravity.x == 0 && gravity.y == 0) return;
   // Documents write gravity with y up; the world's y points down.
-  if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics()) world->setGravity(vec(gravity.x, -gravity.y));
+  if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics())
+    world->setGravity(vec(gravity.x, -gravity.y));
 }
 
 void KappelLoader::buildNodes() {
@@ -195,8 +196,8 @@ void KappelLoader::addBackgroundColor() {
   background->setAnchor(0, 0);
   background->setPosition(kpGameWorldRect.origin.x, kpGameWorldRect.origin.y);
   const KPRect& c = *kpBackgroundColor;
-  background->setFillColor({static_cast<float>(c.origin.x), static_cast<float>(c.origin.y),
-                            static_cast<float>(c.size.width), 1});
+  background->setFillColor(
+      {static_cast<float>(c.origin.x), static_cast<float>(c.origin.y), static_cast<float>(c.size.width), 1});
   loadedBackgroundObj = background->handle();
   mainKPLayer->insert(0, std::move(background));
 }
@@ -278,11 +279,9 @@ void KappelLoader::createPhysicBoundaries() {
                         {"KP_PHYSIC_BOUNDARIES_RIGHT", x + w, y, x + w, y + h, "TagRight"},
                         {"KP_PHYSIC_BOUNDARIES_BOTTOM", x, y + h, x + w, y + h, "TagBottom"}};
   for (const Side& side : sides) {
-    auto& line = mainKPLayer->add<platform::Line>(
-        std::vector<platform::Point>{{side.x1, side.y1}, {side.x2, side.y2}});
+    auto& line = mainKPLayer->add<platform::Line>(std::vector<platform::Point>{{side.x1, side.y1}, {side.x2, side.y2}});
     line.setAnchor(0, 0);
-    platform::FixtureElement element =
-        platform::FixtureElement::segment(vec(side.x1, side.y1), vec(side.x2, side.y2));
+    platform::FixtureElement element = platform::FixtureElement::segment(vec(side.x1, side.y1), vec(side.x2, side.y2));
     element.density = static_cast<float>(kpWb->floatForKey("Density"));
     element.friction = static_cast<float>(kpWb->floatForKey("Friction"));
     element.bounce = static_cast<float>(kpWb->floatForKey("Restitution"));
@@ -305,14 +304,13 @@ const KappelLoader::BoundaryLine* KappelLoader::boundaryLine(const platform::Dis
 
 KPSprite::Created KappelLoader::createSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
                                                            std::string_view sheetName, std::string_view documentName) {
-  return KPSprite::createSpriteFromRVDocument(spriteName, sheetName, documentName, loader ? loader->mainKPLayer : nullptr);
+  return KPSprite::createSpriteFromRVDocument(spriteName, sheetName, documentName,
+                                              loader ? loader->mainKPLayer : nullptr);
 }
 
-KPSprite::Created KappelLoader::createAnimatedSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
-                                                                   std::string_view sheetName,
-                                                                   std::string_view documentName,
-                                                                   std::string_view animationName,
-                                                                   const std::vector<std::string>* otherAnimationNames) {
+KPSprite::Created KappelLoader::createAnimatedSpriteFromRVDocument(
+    KappelLoader* loader, std::string_view spriteName, std::string_view sheetName, std::string_view documentName,
+    std::string_view animationName, const std::vector<std::string>* otherAnimationNames) {
   return KPSprite::createAnimatedSpriteFromRVDocument(spriteName, sheetName, documentName, animationName,
                                                       otherAnimationNames, loader ? loader->mainKPLayer : nullptr);
 }

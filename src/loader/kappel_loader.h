@@ -17,8 +17,8 @@
 #include "loader/collision_routing.h"
 #include "loader/kp_helpers.h"
 #include "loader/nodes/sprite.h"
-#include "platform/handle.h"
-#include "platform/signal.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/signal.h"
 
 class KPBatch;
 class KPBezier;
@@ -183,7 +183,7 @@ class KappelLoader {
   bool loaded_ = false;
   bool hasGameWorld_ = false;
   std::vector<std::pair<KPLayer*, platform::ObjectHandle>> builtMainLayers_;  // the last is mainKPLayer
-  std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;  // main layers built without a display
-  platform::PhysicsWorld* collisionWorld_ = nullptr;  // the world listened to
+  std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;                     // main layers built without a display
+  platform::PhysicsWorld* collisionWorld_ = nullptr;                          // the world listened to
   platform::ListenerId collisionListener_ = 0, preCollisionListener_ = 0, postCollisionListener_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_layer.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -25,9 +25,12 @@ std::unique_ptr<KPBatch> KPBatch::batchWithDictionary(const KPDictionary& descri
   auto batch = std::make_unique<KPBatch>();
   batch->kpImagePath = description.stringForKey("SheetImage");
   batch->kpZOrder = description.intForKey("ZOrder");
-  if (description.objectForKey("UniqueName")) batch->kpUniqueName = description.stringForKey("UniqueName");
-  else if (description.objectForKey("SheetName")) batch->kpUniqueName = description.stringForKey("SheetName");
-  else batch->kpUniqueName = "UntitledBatch_" + std::to_string(untitledBatches++);
+  if (description.objectForKey("UniqueName"))
+    batch->kpUniqueName = description.stringForKey("UniqueName");
+  else if (description.objectForKey("SheetName"))
+    batch->kpUniqueName = description.stringForKey("SheetName");
+  else
+    batch->kpUniqueName = "UntitledBatch_" + std::to_string(untitledBatches++);
   kp_attachCustomClass(*batch, description);
   if (const KPObject* children = description.objectForKey("Children"); children && children->type() == KP_ARRAY_TYPE)
     if (const KPArray* list = children->arrayValue())

@@ -31,10 +31,14 @@ void fill(Record& record, const KPDictionary& values, std::span<const Property<R
         [&](auto member) {
           auto& field = record.*member;
           using Field = std::decay_t<decltype(field)>;
-          if constexpr (std::is_same_v<Field, double>) field = values.floatForKey(property.key);
-          else if constexpr (std::is_same_v<Field, bool>) field = values.boolForKey(property.key);
-          else if constexpr (std::is_same_v<Field, std::string>) field = values.stringForKey(property.key);
-          else readList(values, property.key, field);
+          if constexpr (std::is_same_v<Field, double>)
+            field = values.floatForKey(property.key);
+          else if constexpr (std::is_same_v<Field, bool>)
+            field = values.boolForKey(property.key);
+          else if constexpr (std::is_same_v<Field, std::string>)
+            field = values.stringForKey(property.key);
+          else
+            readList(values, property.key, field);
         },
         property.field);
   }

@@ -4,7 +4,7 @@
 
 #include "loader/kp_array.h"
 #include "loader/kp_reader.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -103,8 +103,10 @@ KPRect KPDictionary::rectForKey(std::string_view key) const {
 void KPDictionary::setObjectForKey(std::unique_ptr<KPObject> object, std::string_view key) {
   const auto found = entries_.find(key);
   if (found != entries_.end()) {
-    if (object) found->second = std::move(object);
-    else entries_.erase(found);
+    if (object)
+      found->second = std::move(object);
+    else
+      entries_.erase(found);
   } else if (object) {
     entries_.emplace(std::string(key), std::move(object));
   }

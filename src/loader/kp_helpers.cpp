@@ -1,8 +1,8 @@
 #include "loader/kp_helpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <span>
@@ -133,6 +133,4 @@ double kp_LengthSQ(KPPoint a) { return kp_Dot(a, a); }
 double kp_Length(KPPoint a) { return std::sqrt(kp_LengthSQ(a)); }
 double kp_Distance(KPPoint a, KPPoint b) { return kp_Length(kp_Sub(a, b)); }
 
-KPQuad kp_quadFromSize(double w, double h) {
-  return {{-w / 2, h / 2, -w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2}};
-}
+KPQuad kp_quadFromSize(double w, double h) { return {{-w / 2, h / 2, -w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2}}; }

@@ -11,11 +11,21 @@ void quoted(std::string& out, const std::string& text) {
   out += '"';
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
@@ -77,11 +87,16 @@ void value(std::string& out, const KPObject& object, int depth) {
     return;
   }
   out += ", \"value\": ";
-  if (const double* number = std::get_if<double>(&content)) out += kp_numberText(*number);
-  else if (const bool* flag = std::get_if<bool>(&content)) out += *flag ? "true" : "false";
-  else if (const std::string* text = std::get_if<std::string>(&content)) quoted(out, *text);
-  else if (const auto* dict = std::get_if<std::unique_ptr<KPDictionary>>(&content)) entries(out, **dict, depth);
-  else if (const auto* array = std::get_if<std::unique_ptr<KPArray>>(&content)) elements(out, **array, depth);
+  if (const double* number = std::get_if<double>(&content))
+    out += kp_numberText(*number);
+  else if (const bool* flag = std::get_if<bool>(&content))
+    out += *flag ? "true" : "false";
+  else if (const std::string* text = std::get_if<std::string>(&content))
+    quoted(out, *text);
+  else if (const auto* dict = std::get_if<std::unique_ptr<KPDictionary>>(&content))
+    entries(out, **dict, depth);
+  else if (const auto* array = std::get_if<std::unique_ptr<KPArray>>(&content))
+    elements(out, **array, depth);
   out += '}';
 }
 

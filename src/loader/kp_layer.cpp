@@ -71,7 +71,7 @@ KPLayer::BezierBuild& KPLayer::bezierBuild() {
 std::unique_ptr<KPLayer> KPLayer::layerWithDictionary(const KPDictionary& description) {
   auto layer = std::make_unique<KPLayer>();
   layer->kpUniqueName = description.objectForKey("UniqueName") ? description.stringForKey("UniqueName")
-                                                                : "UntitledLayer_" + std::to_string(untitledLayers++);
+                                                               : "UntitledLayer_" + std::to_string(untitledLayers++);
   kp_attachCustomClass(*layer, description);
   layer->kpZOrder = description.intForKey("ZOrder");
   if (const KPObject* children = description.objectForKey("Children"); children && children->type() == KP_ARRAY_TYPE)
@@ -83,10 +83,14 @@ std::unique_ptr<KPLayer> KPLayer::layerWithDictionary(const KPDictionary& descri
 void KPLayer::addLayerChildFromDictionary(const KPDictionary* description) {
   if (!description) return;
   const std::string type = description->stringForKey("NodeType");
-  if (type == "KPBatch") addChild(KPBatch::batchWithDictionary(*description));
-  else if (type == "KPSprite") addChild(KPSprite::spriteWithDictionary(*description));
-  else if (type == "KPBezier" && bezierBuild()) addChild(bezierBuild()(*description));
-  else if (type == "KPLayer") addChild(layerWithDictionary(*description));
+  if (type == "KPBatch")
+    addChild(KPBatch::batchWithDictionary(*description));
+  else if (type == "KPSprite")
+    addChild(KPSprite::spriteWithDictionary(*description));
+  else if (type == "KPBezier" && bezierBuild())
+    addChild(bezierBuild()(*description));
+  else if (type == "KPLayer")
+    addChild(layerWithDictionary(*description));
 }
 
 void KPLayer::addChild(std::unique_ptr<platform::DisplayObject> node, int) {
@@ -153,9 +157,12 @@ std::vector<KPSprite*> KPLayer::allSprites() const {
   std::vector<KPSprite*> sprites;
   forEachChild(*this, [&](const Child& c) {
     std::vector<KPSprite*> inner;
-    if (c.sprite) sprites.push_back(c.sprite);
-    else if (c.batch) inner = c.batch->allSprites();
-    else if (c.layer) inner = c.layer->allSprites();
+    if (c.sprite)
+      sprites.push_back(c.sprite);
+    else if (c.batch)
+      inner = c.batch->allSprites();
+    else if (c.layer)
+      inner = c.layer->allSprites();
     sprites.insert(sprites.end(), inner.begin(), inner.end());
   });
   return sprites;

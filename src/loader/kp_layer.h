@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "loader/kp_node.h"
-#include "platform/group.h"
+#include "platform/display/group.h"
 
 class KPDictionary;
 class KPBatch;

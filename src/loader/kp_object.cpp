@@ -6,7 +6,7 @@
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_helpers.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 KPObject::KPObject(Content value, KP_OBJECT_TYPE type) : value_(std::move(value)), type_(type) {}
 

@@ -27,8 +27,8 @@ using KPPlainValue = std::variant<double, bool, std::string>;
 
 class KPObject {
  public:
-  using Content = std::variant<std::monostate, double, bool, std::string, std::unique_ptr<KPDictionary>,
-                               std::unique_ptr<KPArray>>;
+  using Content =
+      std::variant<std::monostate, double, bool, std::string, std::unique_ptr<KPDictionary>, std::unique_ptr<KPArray>>;
 
   KPObject(Content value, KP_OBJECT_TYPE type);
   ~KPObject();

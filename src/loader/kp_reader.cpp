@@ -7,12 +7,25 @@
 
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
-enum class Line { key, string, real, integer, isTrue, isFalse, dictOpen, dictClose, dictEmpty, arrayOpen, arrayClose,
-                  arrayEmpty, other };
+enum class Line {
+  key,
+  string,
+  real,
+  integer,
+  isTrue,
+  isFalse,
+  dictOpen,
+  dictClose,
+  dictEmpty,
+  arrayOpen,
+  arrayClose,
+  arrayEmpty,
+  other
+};
 
 struct Test {
   std::string_view tag;
@@ -21,16 +34,16 @@ struct Test {
 
 // The order decides what a line holding several tags is.
 constexpr Test kDictionaryTests[] = {
-    {"<key>", Line::key},         {"<string>", Line::string},  {"<real>", Line::real},
-    {"<integer>", Line::integer}, {"<true/>", Line::isTrue},   {"<false/>", Line::isFalse},
-    {"<dict>", Line::dictOpen},   {"</dict>", Line::dictClose}, {"<dict/>", Line::dictEmpty},
+    {"<key>", Line::key},         {"<string>", Line::string},     {"<real>", Line::real},
+    {"<integer>", Line::integer}, {"<true/>", Line::isTrue},      {"<false/>", Line::isFalse},
+    {"<dict>", Line::dictOpen},   {"</dict>", Line::dictClose},   {"<dict/>", Line::dictEmpty},
     {"<array>", Line::arrayOpen}, {"</array>", Line::arrayClose}, {"<array/>", Line::arrayEmpty},
 };
 
 constexpr Test kArrayTests[] = {
-    {"<string>", Line::string},   {"<real>", Line::real},       {"<integer>", Line::integer},
-    {"<true/>", Line::isTrue},    {"<false/>", Line::isFalse},  {"<dict>", Line::dictOpen},
-    {"<dict/>", Line::dictEmpty}, {"<array>", Line::arrayOpen}, {"</array>", Line::arrayClose},
+    {"<string>", Line::string},     {"<real>", Line::real},       {"<integer>", Line::integer},
+    {"<true/>", Line::isTrue},      {"<false/>", Line::isFalse},  {"<dict>", Line::dictOpen},
+    {"<dict/>", Line::dictEmpty},   {"<array>", Line::arrayOpen}, {"</array>", Line::arrayClose},
     {"<array/>", Line::arrayEmpty}, {"</dict>", Line::dictClose},
 };
 
@@ -59,11 +72,16 @@ std::unique_ptr<KPObject> scalarValue(Line line, std::string_view text) {
       return KPObject::init(number ? KPObject::Content(*number) : KPObject::Content(),
                             line == Line::real ? FLOAT_TYPE : INT_TYPE);
     }
-    case Line::isTrue: return KPObject::init(true, BOOL_TYPE);
-    case Line::isFalse: return KPObject::init(false, BOOL_TYPE);
-    case Line::dictEmpty: return KPObject::init(KPDictionary::emptyDictionary(), KP_DICT_TYPE);
-    case Line::arrayEmpty: return KPObject::init(KPArray::emptyArray(), KP_ARRAY_TYPE);
-    default: return nullptr;
+    case Line::isTrue:
+      return KPObject::init(true, BOOL_TYPE);
+    case Line::isFalse:
+      return KPObject::init(false, BOOL_TYPE);
+    case Line::dictEmpty:
+      return KPObject::init(KPDictionary::emptyDictionary(), KP_DICT_TYPE);
+    case Line::arrayEmpty:
+      return KPObject::init(KPArray::emptyArray(), KP_ARRAY_TYPE);
+    default:
+      return nullptr;
   }
 }
 
@@ -74,8 +92,10 @@ void skipBranch(std::istream& in, Container kind) {
   std::string text;
   while (!open.empty() && std::getline(in, text)) {
     const Line line = classify(text, open.back());
-    if (line == Line::dictOpen) open.push_back(Container::dictionary);
-    else if (line == Line::arrayOpen) open.push_back(Container::array);
+    if (line == Line::dictOpen)
+      open.push_back(Container::dictionary);
+    else if (line == Line::arrayOpen)
+      open.push_back(Container::array);
     else if ((line == Line::dictClose && open.back() == Container::dictionary) ||
              (line == Line::arrayClose && open.back() == Container::array))
       open.pop_back();
@@ -111,15 +131,23 @@ void readDictionaryLines(std::istream& in, KPDictionary& dict, int depth) {
   while (std::getline(in, text)) {
     const Line line = classify(text, Container::dictionary);
     switch (line) {
-      case Line::key: key = kp_valueForField(text).value_or(""); break;
-      case Line::dictClose: return;
-      case Line::arrayClose: platform::console("ERROR: End of array cannot be in a dictionary"); break;
+      case Line::key:
+        key = kp_valueForField(text).value_or("");
+        break;
+      case Line::dictClose:
+        return;
+      case Line::arrayClose:
+        platform::console("ERROR: End of array cannot be in a dictionary");
+        break;
       case Line::dictOpen:
       case Line::arrayOpen:
         if (auto value = nestedValue(in, line, depth + 1)) dict.setObjectForKey(std::move(value), key);
         break;
-      case Line::other: break;
-      default: dict.setObjectForKey(scalarValue(line, text), key); break;
+      case Line::other:
+        break;
+      default:
+        dict.setObjectForKey(scalarValue(line, text), key);
+        break;
     }
   }
 }
@@ -129,12 +157,20 @@ void readArrayLines(std::istream& in, KPArray& array, int depth) {
   while (std::getline(in, text)) {
     const Line line = classify(text, Container::array);
     switch (line) {
-      case Line::arrayClose: return;
-      case Line::dictClose: platform::console("ERROR: Can't have end of dict in an array."); break;
+      case Line::arrayClose:
+        return;
+      case Line::dictClose:
+        platform::console("ERROR: Can't have end of dict in an array.");
+        break;
       case Line::dictOpen:
-      case Line::arrayOpen: array.addObject(nestedValue(in, line, depth + 1)); break;
-      case Line::other: break;
-      default: array.addObject(scalarValue(line, text)); break;
+      case Line::arrayOpen:
+        array.addObject(nestedValue(in, line, depth + 1));
+        break;
+      case Line::other:
+        break;
+      default:
+        array.addObject(scalarValue(line, text));
+        break;
     }
   }
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/console.h"
-#include "platform/engine.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/host/engine.h"
+#include "platform/runtime/console.h"
 
 KPSettings& KPSettings::sharedInstance() {
   static KPSettings settings;

@@ -170,7 +170,8 @@ class LineReader {
     if (!arity(1)) return command + " needs one file name";
     const std::string& name = words_[2];
     const std::string extension = command == "screenshot" ? ".png" : ".json";
-    if (name.size() <= extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+    if (name.size() <= extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
       return command + " file must end in " + extension;
     Action a = at(0);
     a.kind = command == "screenshot" ? ActionKind::screenshot : ActionKind::state;

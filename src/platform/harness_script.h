@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_events.h"
+#include "platform/input/input_events.h"
 
 namespace harness {
 

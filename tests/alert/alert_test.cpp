@@ -8,15 +8,15 @@
 
 #include "app/alerts.h"
 #include "app/game_context.h"
-#include "platform/alert.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/image.h"
-#include "platform/input.h"
-#include "platform/runtime.h"
-#include "platform/shapes.h"
-#include "platform/viewport.h"
+#include "platform/alert/alert.h"
+#include "platform/runtime/console.h"
+#include "platform/files/files.h"
+#include "platform/display/group.h"
+#include "platform/display/image.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+#include "platform/display/shapes.h"
+#include "platform/display/viewport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/game_context.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/file_io.h"
+#include "platform/runtime/console.h"
+#include "platform/files/file_io.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_context.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/runtime.h"
+#include "platform/host/engine.h"
+#include "platform/files/files.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/runtime.h"
 #include "temp_folder.h"
 
 namespace {

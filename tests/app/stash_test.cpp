@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/game_context.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 TEST(Stash, CancellingAStashStopsEverythingInItAndEmptiesIt) {
   platform::Runtime runtime;

@@ -4,7 +4,7 @@
 
 #include "app/game_context.h"
 #include "app/settings_keys.h"
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 #include "temp_folder.h"
 
 using nlohmann::json;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "platform/audio/audio.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/audio_file.h"
+#include "platform/audio/audio_file.h"
 
 namespace platform {
 namespace {

@@ -8,12 +8,12 @@
 #include "loader/kappel_settings.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/runtime.h"
+#include "platform/display/display.h"
+#include "platform/host/engine.h"
+#include "platform/files/files.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/runtime.h"
 
 inline const std::filesystem::path shippedAssets = STILLO_ASSETS_DIR;
 

@@ -10,7 +10,7 @@
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 #include <gtest/gtest.h>
 

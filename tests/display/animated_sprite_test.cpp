@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/animated_sprite.h"
-#include "platform/console.h"
+#include "platform/display/animated_sprite.h"
+#include "platform/runtime/console.h"
 
 using namespace platform;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/group.h"
-#include "platform/image_library.h"
-#include "platform/render_headless.h"
-#include "platform/text_fonts.h"
+#include "platform/display/group.h"
+#include "platform/display/image_library.h"
+#include "platform/render/render_headless.h"
+#include "platform/text/text_fonts.h"
 
 namespace display_test {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/group.h"
-#include "platform/shapes.h"
+#include "platform/runtime/console.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
 
 using namespace platform;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/display_tween.h"
-#include "platform/group.h"
-#include "platform/runtime.h"
-#include "platform/shapes.h"
+#include "platform/display/display_tween.h"
+#include "platform/display/group.h"
+#include "platform/runtime/runtime.h"
+#include "platform/display/shapes.h"
 
 using namespace platform;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "platform/console.h"
-#include "platform/image.h"
-#include "platform/shapes.h"
-#include "platform/snapshot.h"
-#include "platform/text.h"
+#include "platform/runtime/console.h"
+#include "platform/display/image.h"
+#include "platform/display/shapes.h"
+#include "platform/display/snapshot.h"
+#include "platform/text/text.h"
 
 using namespace platform;
 using display_test::Canvas;

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/snapshot_filters.h"
+#include "platform/display/snapshot_filters.h"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "canvas_fixture.h"
-#include "platform/console.h"
-#include "platform/text.h"
-#include "platform/text_fonts.h"
+#include "platform/runtime/console.h"
+#include "platform/text/text.h"
+#include "platform/text/text_fonts.h"
 
 using namespace platform;
 

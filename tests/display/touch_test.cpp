@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/group.h"
-#include "platform/input.h"
-#include "platform/shapes.h"
+#include "platform/display/group.h"
+#include "platform/input/input.h"
+#include "platform/display/shapes.h"
 
 using namespace platform;
 

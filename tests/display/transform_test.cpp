@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/group.h"
-#include "platform/shapes.h"
-#include "platform/snapshot.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/display/snapshot.h"
 
 using namespace platform;
 

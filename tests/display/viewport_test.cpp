@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/image_library.h"
-#include "platform/viewport.h"
+#include "platform/display/image_library.h"
+#include "platform/display/viewport.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "loader/nodes/sprite.h"
-#include "platform/group.h"
-#include "platform/console.h"
-#include "platform/physics.h"
+#include "platform/display/group.h"
+#include "platform/runtime/console.h"
+#include "platform/physics/physics.h"
 #include "settings_scope.h"
 
 class NodeScene {

@@ -9,7 +9,7 @@
 #include "fixture_path.h"
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "fixture_path.h"
 #include "loader/kp_custom_class.h"
 #include "loader/kp_dictionary.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

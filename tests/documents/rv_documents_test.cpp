@@ -3,7 +3,7 @@
 
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/rv_document_loader.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 #include "settings_scope.h"
 
 namespace {

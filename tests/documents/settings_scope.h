@@ -4,8 +4,8 @@
 
 #include "fixture_path.h"
 #include "loader/kp_settings.h"
-#include "platform/engine.h"
-#include "platform/files.h"
+#include "platform/host/engine.h"
+#include "platform/files/files.h"
 
 class SettingsScope {
  public:

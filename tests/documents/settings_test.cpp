@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 #include "settings_scope.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "loader/nodes/fixture.h"
 #include "loader/nodes/sprite.h"
 #include "node_scene.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

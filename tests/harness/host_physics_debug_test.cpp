@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/physics.h"
-#include "platform/shapes.h"
+#include "platform/host/host.h"
+#include "platform/physics/physics.h"
+#include "platform/display/shapes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "loader/kp_custom_class.h"
 #include "loader/kp_layer.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 #include "shipped_prisons.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "loader/nodes/sprite.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "shipped_prisons.h"
 
 namespace {

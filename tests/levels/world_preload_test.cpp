@@ -6,7 +6,7 @@
 #include <set>
 
 #include "loader/nodes/sprite.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "shipped_prisons.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "loader/kappel_settings.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/runtime.h"
+#include "platform/runtime/console.h"
+#include "platform/display/display.h"
+#include "platform/host/engine.h"
+#include "platform/files/files.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/runtime.h"
 
 // One property-list value written as document lines.
 struct PV {

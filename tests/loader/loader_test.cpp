@@ -9,7 +9,7 @@
 #include "loader/nodes/parallax_node.h"
 #include "loader/nodes/sprite.h"
 #include "loader_scene.h"
-#include "platform/shapes.h"
+#include "platform/display/shapes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/fluid.h"
-#include "platform/physics.h"
+#include "platform/runtime/console.h"
+#include "platform/liquid/fluid.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

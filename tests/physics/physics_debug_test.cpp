@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/fluid.h"
-#include "platform/physics.h"
-#include "platform/physics_debug.h"
+#include "platform/liquid/fluid.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_debug.h"
 
 using namespace platform;
 

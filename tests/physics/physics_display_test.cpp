@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/fluid.h"
-#include "platform/fluid_draw.h"
-#include "platform/group.h"
-#include "platform/physics.h"
-#include "platform/shapes.h"
+#include "platform/runtime/console.h"
+#include "platform/liquid/fluid.h"
+#include "platform/liquid/fluid_draw.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics.h"
+#include "platform/display/shapes.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/physics.h"
+#include "platform/runtime/console.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/signal.h"
+#include "platform/runtime/event.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/signal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/easing.h"
+#include "platform/runtime/easing.h"
 
 #include <gtest/gtest.h>
 

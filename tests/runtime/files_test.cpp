@@ -1,5 +1,5 @@
-#include "platform/file_io.h"
-#include "platform/files.h"
+#include "platform/files/file_io.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

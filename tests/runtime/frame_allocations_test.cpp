@@ -1,6 +1,6 @@
 // A steady frame of the runtime (due repeating calls, running tweens, enterFrame) must not
 // touch the heap: it runs sixty times a second for the whole game.
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 

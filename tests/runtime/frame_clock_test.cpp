@@ -1,4 +1,4 @@
-#include "platform/frame_clock.h"
+#include "platform/runtime/frame_clock.h"
 
 #include <gtest/gtest.h>
 

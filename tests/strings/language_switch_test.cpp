@@ -3,9 +3,9 @@
 #include "app/game_context.h"
 #include "app/localization_game.h"
 #include "app/localization_languages.h"
-#include "platform/group.h"
-#include "platform/image.h"
-#include "platform/image_library.h"
+#include "platform/display/group.h"
+#include "platform/display/image.h"
+#include "platform/display/image_library.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/localization.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

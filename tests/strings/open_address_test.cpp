@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "platform/console.h"
-#include "platform/open_address.h"
+#include "platform/runtime/console.h"
+#include "platform/files/open_address.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/localization.h"
 #include "app/localization_fonts.h"
 #include "app/localization_languages.h"
-#include "platform/console.h"
-#include "platform/open_address.h"
-#include "platform/text_fonts.h"
+#include "platform/runtime/console.h"
+#include "platform/files/open_address.h"
+#include "platform/text/text_fonts.h"
 
 namespace {
 

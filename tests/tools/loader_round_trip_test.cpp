@@ -7,7 +7,7 @@
 #include "loader/kp_layer.h"
 #include "loader/nodes/joint.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 #include <gtest/gtest.h>
 

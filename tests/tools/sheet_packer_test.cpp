@@ -6,7 +6,7 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_helpers.h"
 #include "loader/kp_reader.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 #include <gtest/gtest.h>
 

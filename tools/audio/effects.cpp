@@ -12,8 +12,7 @@ constexpr int kStereoSpread = 23;
 constexpr double kInputGain = 0.015, kOutputGain = 3;
 }  // namespace
 
-Reverb::Reverb(double room, double damp)
-    : feedback_(std::clamp(room, 0.0, 0.98)), damp_(std::clamp(damp, 0.0, 0.95)) {
+Reverb::Reverb(double room, double damp) : feedback_(std::clamp(room, 0.0, 0.98)), damp_(std::clamp(damp, 0.0, 0.95)) {
   for (int length : kCombLengths) {
     leftCombs_.push_back({std::vector<double>(length)});
     rightCombs_.push_back({std::vector<double>(length + kStereoSpread)});

@@ -20,8 +20,8 @@ void printStats(const audio::Stereo& s) {
       peak = std::max(peak, double(std::abs(x)));
     }
   const double rms = std::sqrt(sum / (2.0 * std::max<std::size_t>(1, s.left.size())));
-  std::printf("length %.2f s, peak %.1f dB, rms %.1f dB\n", s.left.size() / 44100.0,
-              20 * std::log10(peak + 1e-12), 20 * std::log10(rms + 1e-12));
+  std::printf("length %.2f s, peak %.1f dB, rms %.1f dB\n", s.left.size() / 44100.0, 20 * std::log10(peak + 1e-12),
+              20 * std::log10(rms + 1e-12));
 }
 }  // namespace
 

@@ -85,10 +85,8 @@ void normalise(const Score& score, Stereo& out) {
 }  // namespace
 
 Stereo renderScore(const Score& score) {
-  const auto n = static_cast<std::size_t>(
-      std::llround(score.lengthBeats * score.secondsPerBeat() * kSampleRate));
-  Buses buses{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n),
-              std::vector<float>(n), score.loop};
+  const auto n = static_cast<std::size_t>(std::llround(score.lengthBeats * score.secondsPerBeat() * kSampleRate));
+  Buses buses{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n), std::vector<float>(n), score.loop};
   for (std::size_t i = 0; i < score.notes.size(); ++i) placeNote(score, i, buses);
   applyRooms(score, buses);
   Stereo out{std::move(buses.left), std::move(buses.right)};

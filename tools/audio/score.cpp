@@ -11,9 +11,9 @@ namespace audio {
 namespace {
 
 constexpr std::array<std::string_view, 27> kVoiceParams{
-    "gain",  "pan",   "attack", "decay", "sustain", "release", "cutoff", "resonance", "envmod",
-    "detune", "lfo",  "lfodepth", "reverb", "echo", "ratio",  "index",  "brightness", "sweep",
-    "noise", "roll",  "rolldepth", "crackle", "gate", "human", "vary",  "transpose", "mode"};
+    "gain",   "pan",  "attack",    "decay",   "sustain", "release", "cutoff", "resonance",  "envmod",
+    "detune", "lfo",  "lfodepth",  "reverb",  "echo",    "ratio",   "index",  "brightness", "sweep",
+    "noise",  "roll", "rolldepth", "crackle", "gate",    "human",   "vary",   "transpose",  "mode"};
 
 struct ChordQuality {
   std::string_view name;
@@ -24,13 +24,11 @@ struct ChordQuality {
 const std::vector<ChordQuality>& chordQualities() {
   static const std::vector<ChordQuality> qualities = [] {
     std::vector<ChordQuality> q{
-        {"", {0, 4, 7}},           {"m", {0, 3, 7}},           {"5", {0, 7, 12}},
-        {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},       {"7", {0, 4, 7, 10}},
-        {"m7", {0, 3, 7, 10}},     {"maj7", {0, 4, 7, 11}},    {"9", {0, 4, 7, 10, 14}},
-        {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"add9", {0, 4, 7, 14}},
-        {"madd9", {0, 3, 7, 14}},  {"sus2", {0, 2, 7}},        {"sus4", {0, 5, 7}},
-        {"7sus4", {0, 5, 7, 10}},  {"dim", {0, 3, 6}},         {"7b9", {0, 4, 7, 10, 13}},
-        {"m7b5", {0, 3, 6, 10}},   {"aug", {0, 4, 8}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},           {"5", {0, 7, 12}},           {"6", {0, 4, 7, 9}},
+        {"m6", {0, 3, 7, 9}},     {"7", {0, 4, 7, 10}},       {"m7", {0, 3, 7, 10}},       {"maj7", {0, 4, 7, 11}},
+        {"9", {0, 4, 7, 10, 14}}, {"m9", {0, 3, 7, 10, 14}},  {"maj9", {0, 4, 7, 11, 14}}, {"add9", {0, 4, 7, 14}},
+        {"madd9", {0, 3, 7, 14}}, {"sus2", {0, 2, 7}},        {"sus4", {0, 5, 7}},         {"7sus4", {0, 5, 7, 10}},
+        {"dim", {0, 3, 6}},       {"7b9", {0, 4, 7, 10, 13}}, {"m7b5", {0, 3, 6, 10}},     {"aug", {0, 4, 8}},
     };
     std::sort(q.begin(), q.end(), [](auto& a, auto& b) { return a.name.size() > b.name.size(); });
     return q;
@@ -54,8 +52,8 @@ class Parser {
       if (score_.notes[i].startBeat < score_.lengthBeats) continue;
       lineNumber_ = noteLines_[i];
       std::ostringstream message;
-      message << "a note starts at beat " << score_.notes[i].startBeat
-              << ", past the end of the sound (length " << score_.lengthBeats << ")";
+      message << "a note starts at beat " << score_.notes[i].startBeat << ", past the end of the sound (length "
+              << score_.lengthBeats << ")";
       fail(message.str());
     }
     return std::move(score_);
@@ -65,8 +63,7 @@ class Parser {
   // '#' begins a comment at the start of a line or after a space; in "c#4" it is a sharp.
   static std::size_t commentStart(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i)
-      if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
-        return i;
+      if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) return i;
     return line.size();
   }
 
@@ -83,8 +80,7 @@ class Parser {
     double value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
-      fail("'" + std::string(text) + "' is not a number");
+    if (ec != std::errc() || ptr != end || text.empty()) fail("'" + std::string(text) + "' is not a number");
     return value;
   }
 
@@ -116,8 +112,7 @@ class Parser {
       if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) fail("loop is on or off");
       score_.loop = w[1] == "on";
     } else if (keyword == "reverb") {
-      settings(w, {{"wet", &score_.reverbWet}, {"room", &score_.reverbRoom},
-                   {"damp", &score_.reverbDamp}});
+      settings(w, {{"wet", &score_.reverbWet}, {"room", &score_.reverbRoom}, {"damp", &score_.reverbDamp}});
     } else if (keyword == "echo") {
       settings(w, {{"beats", &score_.echoBeats}, {"feedback", &score_.echoFeedback}});
     } else if (keyword == "voice") {
@@ -147,17 +142,15 @@ class Parser {
 
   void voice(const std::vector<std::string>& w) {
     if (w.size() < 3) fail("voice NAME KIND key=value...");
-    static const std::map<std::string, Kind> kinds{{"pad", Kind::Pad},     {"bass", Kind::Bass},
-                                                   {"pluck", Kind::Pluck}, {"bell", Kind::Bell},
-                                                   {"drum", Kind::Drum},   {"noise", Kind::Noise}};
+    static const std::map<std::string, Kind> kinds{{"pad", Kind::Pad},   {"bass", Kind::Bass}, {"pluck", Kind::Pluck},
+                                                   {"bell", Kind::Bell}, {"drum", Kind::Drum}, {"noise", Kind::Noise}};
     auto kind = kinds.find(w[2]);
     if (kind == kinds.end()) fail("unknown voice kind '" + w[2] + "'");
     if (findVoice(w[1]) >= 0) fail("voice '" + w[1] + "' is defined twice");
     Voice v{w[1], kind->second, {}};
     for (std::size_t i = 3; i < w.size(); ++i) {
       auto [key, value] = keyValue(w[i]);
-      if (std::ranges::find(kVoiceParams, key) == kVoiceParams.end())
-        fail("unknown voice parameter '" + key + "'");
+      if (std::ranges::find(kVoiceParams, key) == kVoiceParams.end()) fail("unknown voice parameter '" + key + "'");
       v.params[key] = value;
     }
     score_.voices.push_back(std::move(v));
@@ -202,8 +195,7 @@ class Parser {
     std::vector<int> pattern;  // 0 rests
   };
 
-  void group(const std::vector<std::string>& tokens, std::size_t& position, Cursor& cursor,
-             bool nested) {
+  void group(const std::vector<std::string>& tokens, std::size_t& position, Cursor& cursor, bool nested) {
     while (position < tokens.size()) {
       const std::string& token = tokens[position++];
       if (token == "(") {
@@ -255,8 +247,7 @@ class Parser {
     cursor.beat += beats;
   }
 
-  void arpeggiate(const Cursor& cursor, const std::vector<double>& tones, double beats,
-                  double velocity) {
+  void arpeggiate(const Cursor& cursor, const std::vector<double>& tones, double beats, double velocity) {
     const int count = static_cast<int>(tones.size());
     int k = 0;
     for (double t = 0; t < beats - 1e-9; t += cursor.step, ++k) {
@@ -307,8 +298,6 @@ class Parser {
 
 }  // namespace
 
-Score parseScore(std::istream& in, const std::string& sourceName) {
-  return Parser(sourceName).run(in);
-}
+Score parseScore(std::istream& in, const std::string& sourceName) { return Parser(sourceName).run(in); }
 
 }  // namespace audio

@@ -1,6 +1,7 @@
 // score: the text score format the game's sounds and music are written in.
 //
-// One statement per line; '#' after a space or at the line start begins a comment. Times are in beats of the score's tempo.
+// One statement per line; '#' after a space or at the line start begins a comment. Times are in beats of the score's
+// tempo.
 //   tempo 80                     beats per minute (60 makes a beat one second, for effects)
 //   length 64                    beats of the whole piece; a looping piece repeats after them
 //   loop on|off                  on: notes and echoes that run past the end wrap to the start

@@ -49,9 +49,7 @@ Envelope envelopeOf(const Voice& v, double attack, double decay, double sustain,
           v.param("sustain", sustain), std::max(1e-3, v.param("release", release))};
 }
 
-std::size_t samplesFor(double seconds) {
-  return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate) + 1;
-}
+std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate) + 1; }
 
 // The last few milliseconds fade to zero, so a cut tail never clicks.
 void taper(std::vector<float>& out) {
@@ -229,12 +227,24 @@ std::vector<float> noise(const Voice& v, const NoteRequest& n) {
 std::vector<float> renderNote(const Voice& voice, const NoteRequest& note) {
   std::vector<float> out;
   switch (voice.kind) {
-    case Kind::Pad: out = pad(voice, note); break;
-    case Kind::Bass: out = bass(voice, note); break;
-    case Kind::Pluck: out = pluck(voice, note); break;
-    case Kind::Bell: out = bell(voice, note); break;
-    case Kind::Drum: out = drum(voice, note); break;
-    case Kind::Noise: out = noise(voice, note); break;
+    case Kind::Pad:
+      out = pad(voice, note);
+      break;
+    case Kind::Bass:
+      out = bass(voice, note);
+      break;
+    case Kind::Pluck:
+      out = pluck(voice, note);
+      break;
+    case Kind::Bell:
+      out = bell(voice, note);
+      break;
+    case Kind::Drum:
+      out = drum(voice, note);
+      break;
+    case Kind::Noise:
+      out = noise(voice, note);
+      break;
   }
   const float velocity = static_cast<float>(note.velocity);
   for (float& s : out) s *= velocity;

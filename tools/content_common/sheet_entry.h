@@ -9,7 +9,7 @@
 namespace content {
 
 struct FrameRect {
-    int x = 0, y = 0, width = 0, height = 0;
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 Plist sheetSpriteEntry(const std::string& sprite, const std::string& sheet, FrameRect frame, Plist body);

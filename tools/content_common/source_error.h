@@ -8,8 +8,8 @@
 namespace content {
 
 class SourceError : public std::runtime_error {
-public:
-    explicit SourceError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit SourceError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace content

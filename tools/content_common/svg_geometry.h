@@ -13,19 +13,19 @@ namespace content {
 
 // x' = a x + c y + e, y' = b x + d y + f, as SVG writes matrix(a b c d e f).
 struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
-    Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-    Affine then(const Affine& outer) const;   // this transform first, then outer
-    bool isAxisAligned() const { return b == 0 && c == 0; }
+  Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  Affine then(const Affine& outer) const;  // this transform first, then outer
+  bool isAxisAligned() const { return b == 0 && c == 0; }
 
-    // Position, clockwise rotation in degrees and scale with the flip carried by the x scale.
-    struct Parts {
-        Point position;
-        double angle = 0;
-        double scaleX = 1, scaleY = 1;
-    };
-    Parts decompose() const;
+  // Position, clockwise rotation in degrees and scale with the flip carried by the x scale.
+  struct Parts {
+    Point position;
+    double angle = 0;
+    double scaleX = 1, scaleY = 1;
+  };
+  Parts decompose() const;
 };
 
 Affine parseTransform(const std::string& text);
@@ -34,13 +34,13 @@ Affine parseTransform(const std::string& text);
 Affine transformToDocument(const pugi::xml_node& element);
 
 struct Segment {
-    Point start, control1, control2, end;  // a straight segment has control1 = start, control2 = end
-    bool straight = true;
+  Point start, control1, control2, end;  // a straight segment has control1 = start, control2 = end
+  bool straight = true;
 };
 
 struct Subpath {
-    std::vector<Segment> segments;
-    bool closed = false;
+  std::vector<Segment> segments;
+  bool closed = false;
 };
 
 std::vector<Subpath> parsePathData(const std::string& d);
@@ -52,8 +52,8 @@ std::vector<std::vector<Point>> shapeOutlines(const pugi::xml_node& element);
 // The centre lines of a shape's stroke: lines and polylines open, paths closed where they close,
 // the other shapes closed.
 struct Polyline {
-    std::vector<Point> points;
-    bool closed = false;
+  std::vector<Point> points;
+  bool closed = false;
 };
 std::vector<Polyline> shapeCentreLines(const pugi::xml_node& element);
 

@@ -12,15 +12,15 @@
 namespace content {
 
 struct SvgSource {
-    std::string path;
-    pugi::xml_document xml;
-    double width = 0, height = 0;  // points
-    Affine userToPoints;            // viewBox mapping (root transform not included)
+  std::string path;
+  pugi::xml_document xml;
+  double width = 0, height = 0;  // points
+  Affine userToPoints;           // viewBox mapping (root transform not included)
 
-    pugi::xml_node root() const { return xml.document_element(); }
+  pugi::xml_node root() const { return xml.document_element(); }
 
-    // The source as SVG text, without the elements the filter rejects, for rasterising.
-    std::string serialise(const std::function<bool(const pugi::xml_node&)>& keep) const;
+  // The source as SVG text, without the elements the filter rejects, for rasterising.
+  std::string serialise(const std::function<bool(const pugi::xml_node&)>& keep) const;
 };
 
 // Reads and measures an SVG given as text (templates are expanded first); path names it in messages.

@@ -15,8 +15,8 @@ std::string tagName(int tag);
 enum class PropertyType { Number, Boolean, Text, List };
 
 struct PropertyInfo {
-    const char* name;
-    PropertyType type;
+  const char* name;
+  PropertyType type;
 };
 
 // The properties of a custom class, or nothing for a name that is not one of the classes.

@@ -12,14 +12,15 @@
 namespace levels {
 
 struct CompiledLevel {
-    content::Plist document = content::Plist::dict();
-    content::Plist cellSheet = content::Plist::dict();  // the sprite-sheet document of the cell art
-    std::string cellSvg;                                 // the cell art alone, ready to draw
-    int cellWidth = 0, cellHeight = 0;                   // points
-    LevelFacts facts;
+  content::Plist document = content::Plist::dict();
+  content::Plist cellSheet = content::Plist::dict();  // the sprite-sheet document of the cell art
+  std::string cellSvg;                                // the cell art alone, ready to draw
+  int cellWidth = 0, cellHeight = 0;                  // points
+  LevelFacts facts;
 };
 
 // name is the document's file name without extension; it also names the cell's sheet.
-CompiledLevel buildLevel(const content::SvgSource& source, const std::string& name, const std::string& author, SheetCatalog& catalog);
+CompiledLevel buildLevel(const content::SvgSource& source, const std::string& name, const std::string& author,
+                         SheetCatalog& catalog);
 
 }  // namespace levels

@@ -18,34 +18,34 @@ using namespace levels;
 namespace {
 
 int compile(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: level_compiler SOURCE.svg LEVELS_DIR IMAGES_DIR\n";
-        return 2;
-    }
-    const std::string source = argv[1];
-    const std::filesystem::path levelsDir = argv[2], imagesDir = argv[3];
-    const std::string name = std::filesystem::path(source).stem().string();
+  if (argc != 4) {
+    std::cerr << "usage: level_compiler SOURCE.svg LEVELS_DIR IMAGES_DIR\n";
+    return 2;
+  }
+  const std::string source = argv[1];
+  const std::filesystem::path levelsDir = argv[2], imagesDir = argv[3];
+  const std::string name = std::filesystem::path(source).stem().string();
 
-    inFile(source, [&] {
-        SvgSource svg;
-        loadSvgFile(svg, source);
-        SheetCatalog catalog(imagesDir.string());
-        CompiledLevel level = buildLevel(svg, name, std::string(expectedDocumentAuthor), catalog);
-        std::vector<std::string> problems = checkLevel(level.facts);
-        if (!problems.empty()) {
-            std::string message = problems.front();
-            for (size_t k = 1; k < problems.size(); ++k) message += "\n" + source + ": " + problems[k];
-            throw SourceError(message);
-        }
-        writeFile((levelsDir / (name + ".pkps")).string(), level.document.document());
-        writeFile((imagesDir / (name + ".prvs")).string(), level.cellSheet.document());
-        for (int scale : {1, 2}) {
-            Surface image = blankImage(level.cellWidth * scale, level.cellHeight * scale);
-            drawSvg(image.get(), level.cellSvg, 0, 0, level.cellWidth * scale, level.cellHeight * scale);
-            writePng(image.get(), (imagesDir / (name + (scale == 1 ? ".png" : "@2x.png"))).string());
-        }
-    });
-    return 0;
+  inFile(source, [&] {
+    SvgSource svg;
+    loadSvgFile(svg, source);
+    SheetCatalog catalog(imagesDir.string());
+    CompiledLevel level = buildLevel(svg, name, std::string(expectedDocumentAuthor), catalog);
+    std::vector<std::string> problems = checkLevel(level.facts);
+    if (!problems.empty()) {
+      std::string message = problems.front();
+      for (size_t k = 1; k < problems.size(); ++k) message += "\n" + source + ": " + problems[k];
+      throw SourceError(message);
+    }
+    writeFile((levelsDir / (name + ".pkps")).string(), level.document.document());
+    writeFile((imagesDir / (name + ".prvs")).string(), level.cellSheet.document());
+    for (int scale : {1, 2}) {
+      Surface image = blankImage(level.cellWidth * scale, level.cellHeight * scale);
+      drawSvg(image.get(), level.cellSvg, 0, 0, level.cellWidth * scale, level.cellHeight * scale);
+      writePng(image.get(), (imagesDir / (name + (scale == 1 ? ".png" : "@2x.png"))).string());
+    }
+  });
+  return 0;
 }
 
 }  // namespace

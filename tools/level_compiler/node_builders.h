@@ -15,8 +15,8 @@ namespace levels {
 
 // Where a sprite ended up, for the joints that anchor on it.
 struct SpritePlacement {
-    content::Point position;
-    double scaleX = 1, scaleY = 1;
+  content::Point position;
+  double scaleX = 1, scaleY = 1;
 };
 
 // "CustomClassInfo" from data-class and data-param-* attributes, or nothing without data-class.
@@ -24,9 +24,12 @@ std::optional<content::Plist> customClassInfo(const pugi::xml_node& element, Nod
 
 int tagOf(const pugi::xml_node& element);
 
-content::Plist spriteNode(const pugi::xml_node& element, SheetCatalog& catalog, NodeFacts& facts, SpritePlacement& placement);
+content::Plist spriteNode(const pugi::xml_node& element, SheetCatalog& catalog, NodeFacts& facts,
+                          SpritePlacement& placement);
 content::Plist bezierNode(const pugi::xml_node& element, NodeFacts& facts);
-content::Plist jointEntry(const pugi::xml_node& element, const std::map<std::string, SpritePlacement>& sprites, NodeFacts& facts);
-content::Plist parallaxEntry(const pugi::xml_node& element, const std::vector<std::pair<std::string, content::Point>>& members);
+content::Plist jointEntry(const pugi::xml_node& element, const std::map<std::string, SpritePlacement>& sprites,
+                          NodeFacts& facts);
+content::Plist parallaxEntry(const pugi::xml_node& element,
+                             const std::vector<std::pair<std::string, content::Point>>& members);
 
 }  // namespace levels

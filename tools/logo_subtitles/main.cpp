@@ -15,7 +15,7 @@
 #include "app/localization.h"
 #include "app/localization_fonts.h"
 #include "app/localization_languages.h"
-#include "platform/text_fonts.h"
+#include "platform/text/text_fonts.h"
 #include "subtitle_image.h"
 
 namespace {
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   for (std::string_view code : kLanguageCodes) {
     if (!hasOwnImage(code)) continue;
     const auto text = texts->find(code);
-    if (text == texts->end() || text->second.empty()) return fail(std::string(argv[1]) + " has no subtitle for " + std::string(code));
+    if (text == texts->end() || text->second.empty())
+      return fail(std::string(argv[1]) + " has no subtitle for " + std::string(code));
     const std::string fontName = fontForLanguage(code, false);
     const std::string fontFile = fonts.fileFor(fontName);
     if (fontFile.empty()) return fail("font " + fontName + " is not in " + (resources / "fonts").string());

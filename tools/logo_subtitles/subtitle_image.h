@@ -10,10 +10,10 @@
 struct SubtitleStyle {
   SDL_Color fill{242, 222, 178, 255};  // warm lamplight
   SDL_Color outline{38, 24, 16, 255};
-  int outlinePixels = 1;               // per pixel of scale
+  int outlinePixels = 1;  // per pixel of scale
   int marginPixels = 1;
 };
 
 // A surface of width × height pixels (the caller frees it); null with a message on failure.
-SDL_Surface* drawSubtitle(const std::string& text, const std::string& fontFile, int width, int height,
-                          int scale, const SubtitleStyle& style, std::string& error);
+SDL_Surface* drawSubtitle(const std::string& text, const std::string& fontFile, int width, int height, int scale,
+                          const SubtitleStyle& style, std::string& error);

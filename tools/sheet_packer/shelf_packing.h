@@ -8,12 +8,12 @@
 namespace sheets {
 
 struct Placement {
-    int x = 0, y = 0, width = 0, height = 0;
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 struct SheetLayout {
-    int width = 1, height = 1;
-    std::vector<Placement> places;  // in the order of the sizes given
+  int width = 1, height = 1;
+  std::vector<Placement> places;  // in the order of the sizes given
 };
 
 constexpr int spriteGap = 2;

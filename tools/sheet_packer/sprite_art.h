@@ -10,11 +10,11 @@
 namespace sheets {
 
 struct SpriteArt {
-    std::string name;
-    std::string sourcePath;
-    std::string svgText;  // ready to draw: template filled in, hidden shapes removed
-    int width = 0, height = 0;  // points
-    content::Plist body = content::Plist::dict();
+  std::string name;
+  std::string sourcePath;
+  std::string svgText;        // ready to draw: template filled in, hidden shapes removed
+  int width = 0, height = 0;  // points
+  content::Plist body = content::Plist::dict();
 };
 
 // Sorted by name; throws when two files give the same sprite name.

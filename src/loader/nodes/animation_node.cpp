@@ -2,7 +2,7 @@
 
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -98,9 +98,7 @@ void KPAnimationNode::subscribe() {
   });
 }
 
-void KPAnimationNode::unsubscribe() {
-  node_access::unsubscribeFromFrames(frameListener_);
-}
+void KPAnimationNode::unsubscribe() { node_access::unsubscribeFromFrames(frameListener_); }
 
 void KPAnimationNode::release() {
   unsubscribe();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
 #include "loader/nodes/node_access.h"
+#include "platform/runtime/event.h"
 
 class KPSprite;
 class KPDictionary;

@@ -3,8 +3,8 @@
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_settings.h"
-#include "platform/physics.h"
-#include "platform/shapes.h"
+#include "platform/display/shapes.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
@@ -28,9 +28,12 @@ std::vector<BezierCurve> curvesOf(const KPDictionary& texture) {
 
 platform::BodyType bodyTypeOf(int type) {
   switch (type) {
-    case 1: return platform::BodyType::kinematicBody;
-    case 2: return platform::BodyType::dynamicBody;
-    default: return platform::BodyType::staticBody;
+    case 1:
+      return platform::BodyType::kinematicBody;
+    case 2:
+      return platform::BodyType::dynamicBody;
+    default:
+      return platform::BodyType::staticBody;
   }
 }
 

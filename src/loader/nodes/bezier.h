@@ -10,8 +10,8 @@
 #include "loader/kp_helpers.h"
 #include "loader/kp_node.h"
 #include "loader/nodes/bezier_curve.h"
-#include "platform/group.h"
-#include "platform/physics_types.h"
+#include "platform/display/group.h"
+#include "platform/physics/physics_types.h"
 
 class KPDictionary;
 

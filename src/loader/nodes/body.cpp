@@ -5,15 +5,18 @@
 #include "loader/kp_settings.h"
 #include "loader/nodes/fixture.h"
 #include "loader/nodes/sprite.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
 platform::BodyType bodyType(int type) {
   switch (type) {
-    case 1: return platform::BodyType::kinematicBody;
-    case 2: return platform::BodyType::dynamicBody;
-    default: return platform::BodyType::staticBody;
+    case 1:
+      return platform::BodyType::kinematicBody;
+    case 2:
+      return platform::BodyType::dynamicBody;
+    default:
+      return platform::BodyType::staticBody;
   }
 }
 

@@ -5,7 +5,7 @@
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics_types.h"
+#include "platform/physics/physics_types.h"
 
 class KPDictionary;
 class KPSprite;

@@ -7,8 +7,8 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -25,7 +25,11 @@ std::optional<platform::JointDef> physicsJointDef(KPJointType type, const KPDict
   using namespace platform;
   switch (type) {
     case KPJointType::distance:
-      return DistanceJointDef{e.bodyA, e.bodyB, e.anchorA, e.anchorB, static_cast<float>(d.floatForKey("Frequency")),
+      return DistanceJointDef{e.bodyA,
+                              e.bodyB,
+                              e.anchorA,
+                              e.anchorB,
+                              static_cast<float>(d.floatForKey("Frequency")),
                               static_cast<float>(d.floatForKey("Damping"))};
     case KPJointType::revolute: {
       RevoluteJointDef def{e.bodyA, e.bodyB, e.anchorA};
@@ -80,7 +84,14 @@ std::optional<platform::JointDef> physicsJointDef(KPJointType type, const KPDict
 
 std::optional<KPJointType> jointTypeFromNumber(int value) {
   switch (value) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
       return static_cast<KPJointType>(value);
     default:
       return std::nullopt;
@@ -91,14 +102,22 @@ std::optional<KPJointType> jointTypeFromNumber(int value) {
 
 std::string_view kp_jointTypeName(KPJointType type) {
   switch (type) {
-    case KPJointType::distance: return "distance";
-    case KPJointType::revolute: return "revolute";
-    case KPJointType::prismatic: return "prismatic";
-    case KPJointType::pulley: return "pulley";
-    case KPJointType::gear: return "gear";
-    case KPJointType::wheel: return "wheel";
-    case KPJointType::weld: return "weld";
-    case KPJointType::friction: return "friction";
+    case KPJointType::distance:
+      return "distance";
+    case KPJointType::revolute:
+      return "revolute";
+    case KPJointType::prismatic:
+      return "prismatic";
+    case KPJointType::pulley:
+      return "pulley";
+    case KPJointType::gear:
+      return "gear";
+    case KPJointType::wheel:
+      return "wheel";
+    case KPJointType::weld:
+      return "weld";
+    case KPJointType::friction:
+      return "friction";
   }
   return "distance";
 }
@@ -130,9 +149,12 @@ std::shared_ptr<KPJoint> KPJoint::jointWithDictionary(KPDictionary* description,
     anchorB = {rawB.x * b->kpScaleWidth, rawB.y * b->kpScaleHeight};
   }
   const KPPoint posA{a->x(), a->y()}, posB{b->x(), b->y()};
-  Ends ends{a->body(), b->body(),
-            vec(posA.x + anchorA.x, posA.y + anchorA.y), vec(posB.x + anchorB.x, posB.y + anchorB.y),
-            {posA.x, posA.y}, {posB.x, posB.y}};
+  Ends ends{a->body(),
+            b->body(),
+            vec(posA.x + anchorA.x, posA.y + anchorA.y),
+            vec(posB.x + anchorB.x, posB.y + anchorB.y),
+            {posA.x, posA.y},
+            {posB.x, posB.y}};
 
   const int typeNumber = description->intForKey("Type");
   const std::optional<KPJointType> type = jointTypeFromNumber(typeNumber);

@@ -9,14 +9,23 @@
 #include <string>
 #include <string_view>
 
-#include "platform/event.h"
-#include "platform/physics_types.h"
+#include "platform/physics/physics_types.h"
+#include "platform/runtime/event.h"
 
 class KPDictionary;
 class KPSprite;
 class KappelLoader;
 
-enum class KPJointType { distance = 0, revolute = 1, prismatic = 2, pulley = 3, gear = 4, wheel = 5, weld = 6, friction = 8 };
+enum class KPJointType {
+  distance = 0,
+  revolute = 1,
+  prismatic = 2,
+  pulley = 3,
+  gear = 4,
+  wheel = 5,
+  weld = 6,
+  friction = 8
+};
 std::string_view kp_jointTypeName(KPJointType type);
 
 class KPJoint : public std::enable_shared_from_this<KPJoint> {

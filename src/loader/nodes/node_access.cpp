@@ -2,8 +2,8 @@
 
 #include "loader/kp_settings.h"
 #include "loader/nodes/sprite.h"
-#include "platform/engine.h"
-#include "platform/runtime.h"
+#include "platform/host/engine.h"
+#include "platform/runtime/runtime.h"
 
 namespace node_access {
 namespace {
@@ -25,7 +25,8 @@ FrameSubscription subscribeToFrames(std::function<void(double timeMs)> listener)
 }
 
 void unsubscribeFromFrames(FrameSubscription& subscription) {
-  if (subscription.runtime && subscription.runtime == runtime()) subscription.runtime->enterFrame.remove(subscription.id);
+  if (subscription.runtime && subscription.runtime == runtime())
+    subscription.runtime->enterFrame.remove(subscription.id);
   subscription = {};
 }
 
@@ -38,8 +39,7 @@ void sendGlobalThenPerSprite(KPSprite& sprite, const char* global, const char* p
   // A global listener may remove the sprite: the per-sprite event then goes nowhere.
   const platform::ObjectHandle handle = sprite.handle();
   sendGlobal({global, handle, userInfo});
-  if (platform::DisplayObject* alive = platform::resolve(handle))
-    alive->dispatchEvent({perSprite, handle, userInfo});
+  if (platform::DisplayObject* alive = platform::resolve(handle)) alive->dispatchEvent({perSprite, handle, userInfo});
 }
 
 }  // namespace node_access

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/event.h"
+#include "platform/runtime/event.h"
 
 class KPSprite;
 

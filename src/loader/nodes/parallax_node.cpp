@@ -6,7 +6,7 @@
 #include "loader/kappel_loader.h"
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 KPSprite* KPParallaxPointObject::ownerSprite() const { return platform::resolveAs<KPSprite>(sprite); }
 
@@ -23,7 +23,8 @@ std::shared_ptr<KPParallaxNode> KPParallaxNode::create(std::string uniqueName, b
   return node;
 }
 
-std::shared_ptr<KPParallaxNode> KPParallaxNode::parallaxWithDictionary(KPDictionary* description, KappelLoader* loader) {
+std::shared_ptr<KPParallaxNode> KPParallaxNode::parallaxWithDictionary(KPDictionary* description,
+                                                                       KappelLoader* loader) {
   if (!description) {
     platform::console("ERROR: Invalid KPParallaxNode initialization!");
     return nullptr;
@@ -79,7 +80,8 @@ void KPParallaxNode::setPosition(double x, double y) {
 void KPParallaxNode::release() {
   node_access::unsubscribeFromFrames(frameListener_);
   for (const auto& member : sprites)
-    if (KPSprite* sprite = member.ownerSprite(); sprite && sprite->kpParallaxNode == this) sprite->kpParallaxNode = nullptr;
+    if (KPSprite* sprite = member.ownerSprite(); sprite && sprite->kpParallaxNode == this)
+      sprite->kpParallaxNode = nullptr;
   sprites.clear();
   kpParentLoader = nullptr;
 }
@@ -114,7 +116,7 @@ void KPParallaxNode::tick(double timeMs) {
 
 void KPParallaxNode::wrapAround(KPSprite& sprite) {
   const ParallaxSize box = parallaxTurnedBoundingSize(sprite.width() * std::abs(sprite.xScale()),
-                                                     sprite.height() * std::abs(sprite.yScale()), sprite.rotation());
+                                                      sprite.height() * std::abs(sprite.yScale()), sprite.rotation());
   BezierPoint at{sprite.x(), sprite.y()};
   const double W = winSize.width, H = winSize.height;
   bool wrapped = true;

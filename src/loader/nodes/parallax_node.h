@@ -2,17 +2,17 @@
 // A continuous node moves every member by ratio x speed points per second on both axes: towards
 // +x and +y for directions right and down, towards -x and -y for left and up. A member whose
 // turned bounding box has left the screen on the side it moves to is put back beyond the
-// screens the members cover on the other side, and "KPParallaxSpriteMovedBackNotification" says so. A following node moves
-// its members by ratio x the change of the position the program sets. Paused time never counts.
+// screens the members cover on the other side, and "KPParallaxSpriteMovedBackNotification" says so. A following node
+// moves its members by ratio x the change of the position the program sets. Paused time never counts.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "loader/nodes/bezier_curve.h"
-#include "loader/nodes/parallax_node_geometry.h"
 #include "loader/nodes/node_access.h"
-#include "platform/viewport.h"
+#include "loader/nodes/parallax_node_geometry.h"
+#include "platform/display/viewport.h"
 
 class KPSprite;
 class KPDictionary;

@@ -5,7 +5,7 @@
 
 #include "loader/nodes/path_node_heading.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 KPPathNode::KPPathNode(std::vector<BezierPoint> points, KPSprite* sprite)
     : ownerSprite(sprite), pathPoints(std::move(points)) {

@@ -1,7 +1,7 @@
 #include "loader/nodes/rv_document_loader.h"
 
 #include "loader/kp_dictionary.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 RVDocumentLoader& RVDocumentLoader::sharedInstance() {
   static RVDocumentLoader loader;

@@ -4,7 +4,7 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_reader.h"
 #include "loader/kp_settings.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 namespace {
 

@@ -118,9 +118,8 @@ std::unique_ptr<KPSprite> KPSprite::spriteWithDictionary(const KPDictionary& des
   sprite->rvSceneName = optionalText(description, "RVSceneName");
   sprite->rvSheetName = optionalText(description, "RVSheetName");
   sprite->rvSpriteName = optionalText(description, "RVSpriteName");
-  sprite->kpUniqueName = description.objectForKey("UniqueName")
-                             ? description.stringForKey("UniqueName")
-                             : "UntitledSprite_" + std::to_string(untitledSprites++);
+  sprite->kpUniqueName = description.objectForKey("UniqueName") ? description.stringForKey("UniqueName")
+                                                                : "UntitledSprite_" + std::to_string(untitledSprites++);
   sprite->kpZOrder = texture.intForKey("ZOrder");
   sprite->kpTag = texture.intForKey("Tag");
 

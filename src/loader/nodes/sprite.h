@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "loader/kp_node.h"
-#include "platform/animated_sprite.h"
-#include "platform/physics_types.h"
+#include "platform/display/animated_sprite.h"
+#include "platform/physics/physics_types.h"
 
 class KPDictionary;
 class KPFixture;
@@ -38,11 +38,11 @@ class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
   // A sprite from an entry of a sprite-sheet document. Given a main layer, the sprite is
   // appended on top of it and the layer owns it; otherwise the caller gets ownership.
   struct Created {
-    KPSprite* sprite = nullptr;            // null when nothing was built
-    std::unique_ptr<KPSprite> owned;       // set when no layer took the sprite
+    KPSprite* sprite = nullptr;       // null when nothing was built
+    std::unique_ptr<KPSprite> owned;  // set when no layer took the sprite
   };
-  static Created createSpriteFromRVDocument(std::string_view sprite, std::string_view sheet,
-                                            std::string_view document, KPLayer* mainLayer = nullptr);
+  static Created createSpriteFromRVDocument(std::string_view sprite, std::string_view sheet, std::string_view document,
+                                            KPLayer* mainLayer = nullptr);
   // The same with the named animation (and further ones) attached; prepared on that animation,
   // on frame 1 and paused.
   static Created createAnimatedSpriteFromRVDocument(std::string_view sprite, std::string_view sheet,

@@ -9,8 +9,8 @@
 #include "loader/nodes/animation_node.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
-#include "platform/image_sheet.h"
+#include "platform/display/image_sheet.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -64,11 +64,13 @@ platform::SpriteSequence sequenceOf(const KPAnimationNode& node, const std::opti
   return sequence;
 }
 
-std::shared_ptr<platform::ImageSheet> imageSheetOf(const KPAnimationNode& node, const std::optional<RVFrameTable>& table) {
+std::shared_ptr<platform::ImageSheet> imageSheetOf(const KPAnimationNode& node,
+                                                   const std::optional<RVFrameTable>& table) {
   std::vector<platform::SheetFrame> frames;
   if (table)
     for (const RVFrame& f : table->frames) frames.push_back({f.x, f.y, f.width, f.height});
-  const auto path = KPSettings::sharedInstance().findResource(KPSettings::sharedInstance().imageFileWithFolder(node.kpSheetImage));
+  const auto path =
+      KPSettings::sharedInstance().findResource(KPSettings::sharedInstance().imageFileWithFolder(node.kpSheetImage));
   return platform::ImageSheet::load(path ? path->string() : node.kpSheetImage, std::move(frames));
 }
 
@@ -142,7 +144,9 @@ void KPSprite::restartAnimation() {
 
 bool KPSprite::isAnimationPaused() const { return !kpActiveAnimNode || kpActiveAnimNode->paused; }
 
-std::string KPSprite::animationName() const { return kpActiveAnimNode ? kpActiveAnimNode->kpUniqueName : std::string(); }
+std::string KPSprite::animationName() const {
+  return kpActiveAnimNode ? kpActiveAnimNode->kpUniqueName : std::string();
+}
 
 int KPSprite::numberOfFrames() const { return kpActiveAnimNode ? kpActiveAnimNode->numberOfFrames() : 0; }
 

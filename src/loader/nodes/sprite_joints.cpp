@@ -3,7 +3,7 @@
 
 #include "loader/nodes/joint.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 KPJoint* KPSprite::jointWithUniqueName(std::string_view name) const {
   for (const auto& joint : kpAttachedJoint)

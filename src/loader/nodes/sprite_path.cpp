@@ -8,15 +8,15 @@
 #include "loader/nodes/bezier.h"
 #include "loader/nodes/path_node.h"
 #include "loader/nodes/sprite.h"
-#include "platform/console.h"
+#include "platform/runtime/console.h"
 
 void KPSprite::prepareMovementOnPathWithUniqueName(std::string_view name) {
   KPBezier* bezier = nullptr;
   for (KPLayer* layer : KPSettings::sharedInstance().allKPMainLayers)
     if ((bezier = dynamic_cast<KPBezier*>(layer->bezierWithUniqueName(name)))) break;
   if (!bezier) {
-    platform::console("UniqueName " + std::string(name) + " for path is not valid. Path movement is ignored on sprite " +
-                      kpUniqueName);
+    platform::console("UniqueName " + std::string(name) +
+                      " for path is not valid. Path movement is ignored on sprite " + kpUniqueName);
     return;
   }
   if (kpPathNode) kpPathNode->release();  // a second preparation replaces the first node

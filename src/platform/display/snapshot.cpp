@@ -1,0 +1,88 @@
+#include "platform/display/snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/render.h"
+
+namespace platform {
+
+Snapshot::Snapshot(double width, double height)
+    : DisplayObject(Kind::snapshot), group_(std::make_unique<Group>()), width_(width), height_(height) {
+  adoptInner(*group_);
+}
+
+Point Snapshot::innerOrigin() const {
+  const LocalBox box = localBox();
+  return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+Snapshot::~Snapshot() {
+  // The contents go while the snapshot is still whole, like a group's children.
+  announceRemoval(*group_);
+  group_.reset();
+}
+
+void Snapshot::setFilter(SnapshotFilter filter, int blurRadius) {
+  filter_ = filter;
+  blurRadius_ = blurRadius;
+  invalidate();
+}
+
+void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * pixelsPerPoint)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * pixelsPerPoint)));
+  SDL_Texture* target = target_.get(list.serial());
+  int tw = 0, th = 0;
+  if (target) SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
+  if (!target || tw != w || th != h) {
+    target = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    target_.set(target, list.serial());
+    filtered_.reset();
+    if (!target) return;
+  }
+  const Affine place{pixelsPerPoint, 0, 0, pixelsPerPoint, w / 2.0, h / 2.0};
+  list.renderer().drawInto(target, *group_, place, pixelsPerPoint, clear_);
+  if (filter_ == SnapshotFilter::none && drawsPremultiplied(list)) return;
+
+  const int pitch = w * 4;
+  pixels_.resize(static_cast<std::size_t>(pitch) * h);
+  SDL_Texture* previous = SDL_GetRenderTarget(list.sdl());
+  SDL_SetRenderTarget(list.sdl(), target);
+  SDL_RenderReadPixels(list.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), pitch);
+  SDL_SetRenderTarget(list.sdl(), previous);
+  if (filter_ == SnapshotFilter::blur) blurPixels(pixels_.data(), w, h, pitch, blurRadius_, scratch_);
+  if (filter_ == SnapshotFilter::sobel) sobelPixels(pixels_.data(), w, h, pitch, scratch_);
+  unpremultiplyPixels(pixels_.data(), w, h, pitch);
+  SDL_Texture* out = filtered_.get(list.serial());
+  if (!out) {
+    out = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    filtered_.set(out, list.serial());
+  }
+  if (out) SDL_UpdateTexture(out, nullptr, pixels_.data(), pitch);
+}
+
+// The target holds premultiplied colours. Renderers that blend those draw it directly; on the
+// others it goes through the same read-back as the filters and is drawn straight.
+bool Snapshot::drawsPremultiplied(const DrawList& list) const {
+  return blendMode() != BlendMode::multiply && list.premultipliedBlending();
+}
+
+void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
+  const double scale = std::max(0.25, std::ceil(std::sqrt(std::abs(toTarget.determinant())) * 4) / 4);
+  if (dirty_ || scale != scale_ || !target_.get(list.serial())) {
+    redraw(list, scale);
+    dirty_ = false;
+    scale_ = scale;
+  }
+  const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
+  SDL_Texture* texture = direct ? target_.get(list.serial()) : filtered_.get(list.serial());
+  if (!texture) return;
+  if (direct) {
+    list.premultipliedQuad(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
+  } else {
+    list.quad(texture, blendMode(), toTarget, localBox(), TexRect{}, fillColor(), alpha);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// engine: the platform modules handed to the application, in one record.
+// The host (window or headless) owns them; the record only points at them, so a test can
+// fill in just the parts it needs. The audio and physics modules hang in their own slots.
+#pragma once
+#include "platform/display/viewport.h"
+
+namespace platform {
+
+class Runtime;
+class Files;
+class Group;
+class Input;
+class Renderer;
+class Audio;
+class PhysicsWorld;
+
+struct Engine {
+  Runtime* runtime = nullptr;
+  Files* files = nullptr;
+  Group* stage = nullptr;  // the display root: the content area's 320 x 480 points
+  Input* input = nullptr;
+  Renderer* renderer = nullptr;
+  const Viewport* viewport = nullptr;  // the window's current zoomEven placement
+  Audio* audio = nullptr;
+  PhysicsWorld* physics = nullptr;
+
+  // Content coordinates of the visible area's top-left corner.
+  double originX() const { return viewport ? viewport->originX() : 0; }
+  double originY() const { return viewport ? viewport->originY() : 0; }
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// input: touches, keys and application events delivered to the display tree and to
+// application-wide listeners.
+// A touch goes to the top-most object under the finger that listens for touches (reverse
+// draw order; a hidden object only when it is hit-testable; a group counts as under the
+// finger where one of its children is). A listener that reports it handled stops it; if
+// nobody does, it goes on to the next object below and finally to the application-wide
+// listeners. An object that takes the focus of a touch receives its later phases directly.
+// The mouse is finger 0; SDL touch fingers follow from 1. Escape and Backspace are "back";
+// minimising and restoring the window are suspend and resume.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/viewport.h"
+
+namespace platform {
+
+class Group;
+
+// Objects under a content point that listen for touches, top-most first.
+void hitTest(const DisplayObject& root, Point content, std::vector<ObjectHandle>& out);
+
+class Input {
+ public:
+  explicit Input(Group& root) : root_(&root) {}
+
+  // Injected or translated events, in content points.
+  void touch(TouchPhase phase, double x, double y, std::int64_t id = 0, double timeMs = 0);
+  void key(std::string_view keyName, KeyPhase phase);
+  void system(SystemEventType type);
+
+  // Later phases of touch `id` go to `object` (a null handle gives the focus back).
+  void setFocus(ObjectHandle object, std::int64_t id = 0);
+  ObjectHandle focus(std::int64_t id = 0) const;
+
+  Signal<TouchEvent>& touches() { return touches_; }
+  Signal<KeyEvent>& keys() { return keys_; }
+  Signal<SystemEvent>& systemEvents() { return system_; }
+
+  // Translates one SDL event; `pixelsPerWindowUnit` converts mouse coordinates to pixels
+  // on high-DPI windows. Returns false for events that are not input.
+  bool handleSdlEvent(const SDL_Event& event, const Viewport& viewport, double pixelsPerWindowUnit, double timeMs);
+
+ private:
+  struct Finger {
+    double xStart = 0, yStart = 0;
+  };
+
+  Group* root_;
+  std::unordered_map<std::int64_t, Finger> fingers_;
+  std::unordered_map<std::int64_t, ObjectHandle> focus_;
+  std::deque<std::vector<ObjectHandle>> hits_;  // one list per nesting level; deque keeps them in place
+  std::size_t depth_ = 0;
+  Signal<TouchEvent> touches_;
+  Signal<KeyEvent> keys_;
+  Signal<SystemEvent> system_;
+  bool suspended_ = false;
+  bool mouseDown_ = false;
+  std::string keyName_;
+};
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/render/render_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/image_library.h"
+#include "platform/render/render.h"
+
+namespace platform {
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::normal:
+      return SDL_BLENDMODE_BLEND;
+    case BlendMode::add:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::multiply:
+      return SDL_BLENDMODE_MOD;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+SDL_BlendMode premultipliedBlend(BlendMode mode) {
+  if (mode == BlendMode::add)
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_FPoint toPoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+}  // namespace
+
+void DrawList::begin(Renderer& renderer, SDL_Renderer* sdl, RendererSerial serial, double pixelsPerPoint) {
+  renderer_ = &renderer;
+  sdl_ = sdl;
+  serial_ = serial;
+  pixelsPerPoint_ = pixelsPerPoint;
+  vertices_.clear();
+  indices_.clear();
+  texture_ = nullptr;
+  drawCalls_ = 0;
+}
+
+SDL_Texture* DrawList::texture(Picture& picture) { return picture.texture(sdl_, serial_); }
+
+SDL_Color DrawList::toSdl(Color c, float alpha) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+}
+
+void DrawList::use(SDL_Texture* texture, BlendMode blend, bool premultiplied) {
+  if (texture == texture_ && blend == blend_ && premultiplied == premultiplied_) return;
+  flush();
+  texture_ = texture;
+  blend_ = blend;
+  premultiplied_ = premultiplied;
+}
+
+bool probePremultipliedBlending(SDL_Renderer* sdl) {
+  SDL_Texture* probe = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) return false;
+  const bool supported = SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::normal)) == 0 &&
+                         SDL_SetTextureBlendMode(probe, premultipliedBlend(BlendMode::add)) == 0;
+  SDL_DestroyTexture(probe);
+  return supported;
+}
+
+bool DrawList::premultipliedBlending() const { return renderer_->blendsPremultiplied(); }
+
+void DrawList::flush() {
+  if (indices_.empty()) return;
+  if (texture_) {
+    SDL_SetTextureBlendMode(texture_, premultiplied_ ? premultipliedBlend(blend_) : sdlBlend(blend_));
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend_));
+  }
+  SDL_RenderGeometry(sdl_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  ++drawCalls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void DrawList::quad(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, const TexRect& uv,
+                    Color color, float alpha) {
+  use(texture, blend);
+  const SDL_Color c = toSdl(color, alpha);
+  if (c.a == 0 && blend != BlendMode::multiply) return;
+  push(t, box, uv, c);
+}
+
+void DrawList::premultipliedQuad(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box,
+                                 Color color, float alpha) {
+  use(texture, blend, true);
+  // Fading a premultiplied picture scales its colours as much as its alpha.
+  const float a = std::clamp(color.a * alpha, 0.0f, 1.0f);
+  const SDL_Color c = toSdl({color.r * a, color.g * a, color.b * a, 1}, a);
+  if (c.a == 0) return;
+  push(t, box, TexRect{}, c);
+}
+
+void DrawList::push(const Affine& t, const LocalBox& box, const TexRect& uv, SDL_Color c) {
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.push_back({toPoint(t.apply({box.left, box.top})), c, {uv.u0, uv.v0}});
+  vertices_.push_back({toPoint(t.apply({box.right, box.top})), c, {uv.u1, uv.v0}});
+  vertices_.push_back({toPoint(t.apply({box.right, box.bottom})), c, {uv.u1, uv.v1}});
+  vertices_.push_back({toPoint(t.apply({box.left, box.bottom})), c, {uv.u0, uv.v1}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void DrawList::fan(BlendMode blend, const Affine& t, const Point* points, int count, Color color, float alpha) {
+  if (count < 3) return;
+  use(nullptr, blend);
+  const SDL_Color c = toSdl(color, alpha);
+  if (c.a == 0) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < count; ++i) vertices_.push_back({toPoint(t.apply(points[i])), c, {0, 0}});
+  for (int i = 1; i + 1 < count; ++i) {
+    indices_.push_back(base);
+    indices_.push_back(base + i);
+    indices_.push_back(base + i + 1);
+  }
+}
+
+void DrawList::segment(BlendMode blend, const Affine& t, Point from, Point to, double width, Color color, float alpha) {
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0 || width <= 0) return;
+  const double nx = -dy / length * width / 2, ny = dx / length * width / 2;
+  const Point corners[4] = {
+      {from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {from.x - nx, from.y - ny}};
+  fan(blend, t, corners, 4, color, alpha);
+}
+
+}  // namespace platform
