@@ -9,13 +9,15 @@
 #include "app/device.h"
 #include "app/localization.h"
 #include "app/localization_fonts.h"
+#include "app/screen_calls.h"
 #include "app/settings_store.h"
 #include "app/shared_records.h"
 #include "app/stash.h"
 
 namespace platform {
 class Runtime;
-}
+struct Engine;
+}  // namespace platform
 
 struct GameContext {
   BuildSwitches switches;
@@ -30,6 +32,8 @@ struct GameContext {
   Stash<platform::TweenId> gtStash;
   SettingsStore settings;
   platform::Runtime* runtime = nullptr;
+  platform::Engine* engine = nullptr;  // set by startGame; null in tests that need no platform
+  ScreenCalls screens;
   AlertToolkit alertToolkit;
   Localizer localizer;
   MenuFonts fonts;  // menuFont and the alert theme's font, set by setCorrectFont

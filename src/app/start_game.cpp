@@ -47,6 +47,7 @@ void startGame(GameContext& game, platform::Engine& engine) {
   // The level loader reads through the same engine the game runs on.
   KPSettings::sharedInstance().setEngine(&engine);
   loadGameRecords(game, *engine.runtime, *engine.files);
+  game.engine = &engine;
   if (!engine.stage) return;
   auto& menuBGGroup = engine.stage->add<platform::Group>();
   game.appState.menuBGGroup = menuBGGroup.handle();
@@ -57,4 +58,7 @@ void startGame(GameContext& game, platform::Engine& engine) {
   game.appState.blackBG = blackBG.handle();
 }
 
-void stopGame(GameContext&) { KPSettings::sharedInstance().setEngine(nullptr); }
+void stopGame(GameContext& game) {
+  KPSettings::sharedInstance().setEngine(nullptr);
+  game.engine = nullptr;
+}

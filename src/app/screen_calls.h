@@ -1,0 +1,28 @@
+// screen_calls: the operations of the screens above the app layer, looked up by the layers
+// that may not include them. The menus fill the table when they are created; the game and
+// the start-up chain call through it. An empty slot means the screen is not there (a test
+// without menus) and the call does nothing.
+#pragma once
+#include <functional>
+#include <utility>
+
+struct ScreenCalls {
+  // Start-up, step E and F.
+  std::function<void()> createGameUI;
+  std::function<void()> createMenus;
+  std::function<void()> updateMenuTexts;
+  // Screens the game returns to or opens.
+  std::function<void(bool forward)> showMenuMain;
+  std::function<void(bool forward)> showMenuChoosePrison;
+  std::function<void(bool forward)> hideMenuChoosePrison;
+  std::function<void()> showMenuOver;
+  std::function<void()> showComicPanels;
+  // The hand-off from the prison choice into a level.
+  std::function<void()> startChosenLevel;
+};
+
+// Calls `slot` with `args` when it is filled.
+template <typename Slot, typename... Args>
+void callScreen(const Slot& slot, Args&&... args) {
+  if (slot) slot(std::forward<Args>(args)...);
+}
