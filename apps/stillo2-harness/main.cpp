@@ -12,9 +12,9 @@
 
 #include "app/game_context.h"
 #include "app/start_game.h"
-#include "platform/runtime/console.h"
+#include "harness_script.h"
 #include "platform/host/host.h"
-#include "platform/harness_script.h"
+#include "platform/runtime/console.h"
 #include "state_dump.h"
 
 namespace {
@@ -28,7 +28,8 @@ struct Arguments {
 };
 
 const char* const kUsage =
-    "usage: stillo2-harness --script FILE [--resources DIR] [--documents DIR] [--max-frames N] [--seed N] [--window] [--physics-debug]";
+    "usage: stillo2-harness --script FILE [--resources DIR] [--documents DIR] [--max-frames N] [--seed N] [--window] "
+    "[--physics-debug]";
 
 bool parseNumber(const char* text, std::uint64_t& out) {
   const std::string s(text);
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
   options.window = args->window;
   options.clock = platform::ClockMode::virtualTime;
   options.seed = args->seed;
-  options.resourceFolder = args->resources.empty() ? platform::Files::standardResourceFolder()
-                                                   : std::filesystem::path(args->resources);
+  options.resourceFolder =
+      args->resources.empty() ? platform::Files::standardResourceFolder() : std::filesystem::path(args->resources);
   options.documentsFolder = scratch ? scratch->folder : std::filesystem::path(args->documents);
   platform::Host host(options);
   if (!host.ok()) return 1;
@@ -137,18 +138,27 @@ int main(int argc, char** argv) {
     for (; next < script.actions.size() && script.actions[next].frame == frame; ++next) {
       const harness::Action& a = script.actions[next];
       switch (a.kind) {
-        case harness::ActionKind::touch: input.touch(a.phase, a.x, a.y, a.touchId, now); break;
+        case harness::ActionKind::touch:
+          input.touch(a.phase, a.x, a.y, a.touchId, now);
+          break;
         case harness::ActionKind::key:
           input.key(a.text, a.keyDown ? platform::KeyPhase::down : platform::KeyPhase::up);
           break;
-        case harness::ActionKind::suspend: input.system(platform::SystemEventType::applicationSuspend); break;
-        case harness::ActionKind::resume: input.system(platform::SystemEventType::applicationResume); break;
+        case harness::ActionKind::suspend:
+          input.system(platform::SystemEventType::applicationSuspend);
+          break;
+        case harness::ActionKind::resume:
+          input.system(platform::SystemEventType::applicationResume);
+          break;
         case harness::ActionKind::start:
           platform::console("Harness: level start for world " + std::to_string(a.world) + ", prison " +
                             std::to_string(a.level) + " is not available in this build");
           break;
-        case harness::ActionKind::debugPhysics: host.setPhysicsDebug(a.on); break;
-        default: break;
+        case harness::ActionKind::debugPhysics:
+          host.setPhysicsDebug(a.on);
+          break;
+        default:
+          break;
       }
     }
     host.runtime().runFrame();

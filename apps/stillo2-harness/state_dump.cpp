@@ -1,91 +1,100 @@
 #include "state_dump.h"
 
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/game_context.h"
+#include "loader/kp_node.h"
+#include "platform/display/animated_sprite.h"
 #include "platform/display/display.h"
+#include "platform/host/engine.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
 using nlohmann::json;
 
-json object(platform::ObjectHandle handle) {
-  const platform::DisplayObject* o = platform::resolve(handle);
-  if (!o) return nullptr;
-  return {{"x", o->x()}, {"y", o->y()}, {"rotation", o->rotation()}, {"alpha", o->alpha()},
-          {"isVisible", o->isVisible()}};
-}
+// Turns record fields into JSON; one overload per kind of field the records hold.
+struct ToJson {
+  const platform::PhysicsWorld* physics = nullptr;
 
-json objects(const std::vector<platform::ObjectHandle>& handles) {
-  json list = json::array();
-  for (auto h : handles) list.push_back(object(h));
-  return list;
-}
+  template <class T>
+  requires std::is_arithmetic_v<T> json operator()(T value) const { return value; }
+  json operator()(const std::string& value) const { return value; }
 
-template <class T>
-json optional(const std::optional<T>& value) {
-  return value ? json(*value) : json(nullptr);
-}
+  // A display object: its pose, its frame when animated, its body when it has one; null once gone.
+  json operator()(platform::ObjectHandle handle) const {
+    const platform::DisplayObject* o = platform::resolve(handle);
+    if (!o) return nullptr;
+    json out = {{"x", o->x()},
+                {"y", o->y()},
+                {"rotation", o->rotation()},
+                {"alpha", o->alpha()},
+                {"isVisible", o->isVisible()}};
+    if (const auto* animated = dynamic_cast<const platform::AnimatedSprite*>(o)) out["frame"] = animated->frame();
+    const platform::BodyId body = physics ? physics->bodyOf(handle) : platform::BodyId{};
+    if (!body.isNull()) {
+      const auto* node = dynamic_cast<const KPNode*>(o);
+      const platform::Vec2 v = physics->linearVelocity(body);
+      out["uniqueName"] = node ? json(node->uniqueName()) : json(nullptr);
+      out["vx"] = v.x;
+      out["vy"] = v.y;
+      out["isBodyActive"] = physics->isActive(body);
+      out["isSensor"] = physics->isSensor(body);
+      out["gravityScale"] = physics->gravityScale(body);
+    }
+    return out;
+  }
 
-json appState(const AppState& a) {
-  json parallaxes = json::object();
-  for (const auto& [world, layer] : a.tableParallaxesMainLayer) parallaxes[std::to_string(world)] = object(layer);
-  return {
-      {"maxNoOfWorlds", a.maxNoOfWorlds},
-      {"wheelHubDistance", a.wheelHubDistance},
-      {"sfxOn", a.sfxOn},
-      {"menuBGGroup", object(a.menuBGGroup)},
-      {"background", object(a.background)},
-      {"blackBG", object(a.blackBG)},
-      {"isFirstComic", a.isFirstComic},
-      {"buttonMenuMainTable", objects(a.buttonMenuMainTable)},
-      {"buttonMenuSettingsTable", objects(a.buttonMenuSettingsTable)},
-      {"buttonMenuAboutTable", objects(a.buttonMenuAboutTable)},
-      {"buttonMenuChooseWorldTable", objects(a.buttonMenuChooseWorldTable)},
-      {"buttonMenuChoosePrisonTable", objects(a.buttonMenuChoosePrisonTable)},
-      {"buttonMenuNewComicsTable", objects(a.buttonMenuNewComicsTable)},
-      {"buttonMenuOverTable", objects(a.buttonMenuOverTable)},
-      {"startTimerNow", a.startTimerNow},
-      {"userIsViewingAlert", a.userIsViewingAlert},
-      {"tableParallaxesMainLayer", parallaxes},
-      {"parallaxSpeed", a.parallaxSpeed},
-      {"parallaxLoaded", optional(a.parallaxLoaded)},
-      {"timeOfFirstStart", a.timeOfFirstStart},
-      {"buttonAnimationIsOver", a.buttonAnimationIsOver},
-      {"menuMusicIsPlaying", a.menuMusicIsPlaying},
-      {"preloadParallax", a.preloadParallax},
-      {"userIsViewing", optional(a.userIsViewing)},
-      {"loadedLevelNumber", a.loadedLevelNumber},
-      {"loadedLevelName", a.loadedLevelName},
-      {"levelTries", a.levelTries},
-      {"levelSolved", a.levelSolved},
-      {"levelPlayingTimeSec", a.levelPlayingTimeSec},
-      {"levelPlayingBestTimeSec", a.levelPlayingBestTimeSec},
-      {"gameIsPlayed", a.gameIsPlayed},
-      {"gamePaused", a.gamePaused},
-  };
-}
-
-json gameState(const GameState& g) {
-  return {
-      {"useSnapshotFilters", g.useSnapshotFilters},
-      {"startLocale", g.startLocale},
-      {"playingTime", g.playingTime},
-      {"oldPlayingTime", g.oldPlayingTime},
-      {"myChargedBrothersCounter", g.myChargedBrothersCounter},
-      {"myExplodingEye", object(g.myExplodingEye)},
-      {"myChargedHero", object(g.myChargedHero)},
-      {"myBrotherExplodingEye", object(g.myBrotherExplodingEye)},
-      {"myChargedBrother", object(g.myChargedBrother)},
-      {"myFingerTouch", object(g.myFingerTouch)},
-  };
-}
+  template <class T>
+  json operator()(const std::shared_ptr<T>& owned) const {
+    return owned != nullptr;
+  }
+  template <class T>
+  json operator()(const std::optional<T>& value) const {
+    return value ? (*this)(*value) : json(nullptr);
+  }
+  template <class T>
+  json operator()(const std::vector<T>& list) const {
+    json out = json::array();
+    for (const T& item : list) out.push_back((*this)(item));
+    return out;
+  }
+  template <class T, std::size_t N>
+  json operator()(const std::array<T, N>& list) const {
+    json out = json::array();
+    for (const T& item : list) out.push_back((*this)(item));
+    return out;
+  }
+  template <class T>
+  json operator()(const std::map<int, T>& table) const {
+    json out = json::object();
+    for (const auto& [key, value] : table) out[std::to_string(key)] = (*this)(value);
+    return out;
+  }
+  // A record that names its fields with forEachField.
+  template <class Record>
+  requires requires(const Record& r) {
+    forEachField(r, [](const char*, const auto&) {});
+  }
+  json operator()(const Record& record) const {
+    json out = json::object();
+    forEachField(record, [&](const char* name, const auto& field) { out[name] = (*this)(field); });
+    return out;
+  }
+};
 
 // The alert stack, newest first, each with its dialog when one is on screen.
-json alerts(const GameContext& game) {
+json alerts(const GameContext& game, const ToJson& toJson) {
   json list = json::array();
   for (const std::string& name : game.appState.userIsViewingAlert) {
     json dialog = nullptr;
     for (const auto& [openName, handle] : game.alertToolkit.open)
-      if (openName == name) dialog = object(handle);
+      if (openName == name) dialog = toJson(handle);
     list.push_back({{"name", name}, {"dialog", dialog}});
   }
   return list;
@@ -94,18 +103,14 @@ json alerts(const GameContext& game) {
 }  // namespace
 
 nlohmann::json dumpGameState(const GameContext& game) {
-  json worlds = json::array();
-  for (const World& w : game.worlds)
-    worlds.push_back({{"implemented", w.implemented}, {"maxLevel", w.maxLevel}, {"highestLevel", w.highestLevel},
-                      {"finishedInfoShown", w.finishedInfoShown}});
+  const ToJson toJson{game.engine ? game.engine->physics : nullptr};
   return {
-      {"appState", appState(game.appState)},
-      {"worlds", worlds},
+      {"appState", toJson(game.appState)},
+      {"worlds", toJson(game.worlds)},
       {"currentWorld", game.currentWorld},
-      {"gameState", gameState(game.gameState)},
-      {"levelObjects", {{"levelMainLayer", object(game.levelObjects.levelMainLayer)},
-                        {"levelLoader", game.levelObjects.levelLoader != nullptr}}},
+      {"gameState", toJson(game.gameState)},
+      {"levelObjects", toJson(game.levelObjects)},
       {"settings", game.settings.settingsTable()},
-      {"alerts", alerts(game)},
+      {"alerts", alerts(game, toJson)},
   };
 }

@@ -2,6 +2,8 @@
 // Display objects, sprites and layers are held by non-owning handles (they go inert when the
 // object is removed); loaders are shared so that whoever made one decides when it goes.
 // `appState` and `gameState` grow with the screens and gameplay that fill them.
+// Beside each record, forEachField names the fields a state dump shows, once, under their
+// own names: add a field there when you add it to the record.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -81,12 +83,64 @@ struct AppState {
   bool gamePaused = false;
 };
 
+template <class Visit>
+void forEachField(const AppState& a, Visit&& visit) {
+  visit("maxNoOfWorlds", a.maxNoOfWorlds);
+  visit("wheelHubDistance", a.wheelHubDistance);
+  visit("sfxOn", a.sfxOn);
+  visit("menuBGGroup", a.menuBGGroup);
+  visit("background", a.background);
+  visit("blackBG", a.blackBG);
+  visit("isFirstComic", a.isFirstComic);
+  visit("buttonMenuMainTable", a.buttonMenuMainTable);
+  visit("buttonMenuSettingsTable", a.buttonMenuSettingsTable);
+  visit("buttonMenuAboutTable", a.buttonMenuAboutTable);
+  visit("buttonMenuChooseWorldTable", a.buttonMenuChooseWorldTable);
+  visit("buttonMenuChoosePrisonTable", a.buttonMenuChoosePrisonTable);
+  visit("buttonMenuNewComicsTable", a.buttonMenuNewComicsTable);
+  visit("buttonMenuOverTable", a.buttonMenuOverTable);
+  visit("startTimerNow", a.startTimerNow);
+  visit("userIsViewingAlert", a.userIsViewingAlert);
+  visit("tableParallaxesMainLayer", a.tableParallaxesMainLayer);
+  visit("parallaxSpeed", a.parallaxSpeed);
+  visit("parallaxLoaded", a.parallaxLoaded);
+  visit("loadingScreen1", a.loadingScreen1);
+  visit("loadingScreen2", a.loadingScreen2);
+  visit("loadingScreen3", a.loadingScreen3);
+  visit("loadingScreen4", a.loadingScreen4);
+  visit("timeOfFirstStart", a.timeOfFirstStart);
+  visit("buttonAnimationIsOver", a.buttonAnimationIsOver);
+  visit("menuMusicIsPlaying", a.menuMusicIsPlaying);
+  visit("preloadParallax", a.preloadParallax);
+  visit("particleHeroPooof", a.particleHeroPooof);
+  visit("particleCup", a.particleCup);
+  visit("particleSmoke", a.particleSmoke);
+  visit("particleRing", a.particleRing);
+  visit("userIsViewing", a.userIsViewing);
+  visit("loadedLevelNumber", a.loadedLevelNumber);
+  visit("loadedLevelName", a.loadedLevelName);
+  visit("levelTries", a.levelTries);
+  visit("levelSolved", a.levelSolved);
+  visit("levelPlayingTimeSec", a.levelPlayingTimeSec);
+  visit("levelPlayingBestTimeSec", a.levelPlayingBestTimeSec);
+  visit("gameIsPlayed", a.gameIsPlayed);
+  visit("gamePaused", a.gamePaused);
+}
+
 struct World {
   bool implemented = true;
   int maxLevel = kLevelsPerWorld;
   int highestLevel = 1;  // the highest level that may be played
   bool finishedInfoShown = false;
 };
+
+template <class Visit>
+void forEachField(const World& w, Visit&& visit) {
+  visit("implemented", w.implemented);
+  visit("maxLevel", w.maxLevel);
+  visit("highestLevel", w.highestLevel);
+  visit("finishedInfoShown", w.finishedInfoShown);
+}
 
 struct GameState {
   bool useSnapshotFilters = true;
@@ -105,7 +159,37 @@ struct GameState {
   int myChargedBrothersCounter = 0;
 };
 
+template <class Visit>
+void forEachField(const GameState& g, Visit&& visit) {
+  visit("useSnapshotFilters", g.useSnapshotFilters);
+  visit("startLocale", g.startLocale);
+  visit("logoSubtile", g.logoSubtile);
+  visit("playingTime", g.playingTime);
+  visit("oldPlayingTime", g.oldPlayingTime);
+  visit("myRotatingGearMain", g.myRotatingGearMain);
+  visit("myGearBrakeMain", g.myGearBrakeMain);
+  visit("myExplodingEye", g.myExplodingEye);
+  visit("myChargedHero", g.myChargedHero);
+  visit("myBrotherExplodingEye", g.myBrotherExplodingEye);
+  visit("myChargedBrother", g.myChargedBrother);
+  visit("myAnimatedStilloButtonUP", g.myAnimatedStilloButtonUP);
+  visit("myAnimatedStilloButtonDOWN", g.myAnimatedStilloButtonDOWN);
+  visit("myAnimatedStilloButtonOverlay", g.myAnimatedStilloButtonOverlay);
+  visit("myAnimatedBrotherButtonUP", g.myAnimatedBrotherButtonUP);
+  visit("myAnimatedBrotherButtonDOWN", g.myAnimatedBrotherButtonDOWN);
+  visit("myAnimatedBrotherButtonOverlay", g.myAnimatedBrotherButtonOverlay);
+  visit("myRotatingGear", g.myRotatingGear);
+  visit("myFingerTouch", g.myFingerTouch);
+  visit("myChargedBrothersCounter", g.myChargedBrothersCounter);
+}
+
 struct LevelObjects {
   std::shared_ptr<KappelLoader> levelLoader;
   platform::ObjectHandle levelMainLayer;
 };
+
+template <class Visit>
+void forEachField(const LevelObjects& l, Visit&& visit) {
+  visit("levelLoader", l.levelLoader);
+  visit("levelMainLayer", l.levelMainLayer);
+}

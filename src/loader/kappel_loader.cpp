@@ -185,8 +185,8 @@ void KappelLoader::buildNodes() {
       ownedMainLayers_.push_back(std::move(layer));  // no display: the loader keeps it
     }
     mainKPLayer = placed;
-    builtMainLayers_.push_back({placed, placed->handle()});
-    KPSettings::sharedInstance().addKPMainLayer(placed);
+    builtMainLayers_.emplace_back(placed);
+    KPSettings::sharedInstance().addKPMainLayer(*placed);
   }
 }
 
@@ -449,9 +449,9 @@ void KappelLoader::release() {
   loadedParallaxes.clear();
   // Every layer entry of the document was built and registered, not only the last one.
   // A layer the game removed from the display itself is only taken out of the registry.
-  for (const auto& [layer, handle] : builtMainLayers_) {
+  for (LayerHandle layer : builtMainLayers_) {
     KPSettings::sharedInstance().removeKPMainLayer(layer);
-    if (platform::resolve(handle)) layer->release();
+    if (KPLayer* alive = layer.get()) alive->release();
   }
   builtMainLayers_.clear();
   mainKPLayer = nullptr;

@@ -16,6 +16,7 @@
 
 #include "loader/collision_routing.h"
 #include "loader/kp_helpers.h"
+#include "loader/kp_layer.h"
 #include "loader/nodes/sprite.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/signal.h"
@@ -182,8 +183,8 @@ class KappelLoader {
 
   bool loaded_ = false;
   bool hasGameWorld_ = false;
-  std::vector<std::pair<KPLayer*, platform::ObjectHandle>> builtMainLayers_;  // the last is mainKPLayer
-  std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;                     // main layers built without a display
-  platform::PhysicsWorld* collisionWorld_ = nullptr;                          // the world listened to
+  std::vector<LayerHandle> builtMainLayers_;               // the last is mainKPLayer
+  std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;  // main layers built without a display
+  platform::PhysicsWorld* collisionWorld_ = nullptr;       // the world listened to
   platform::ListenerId collisionListener_ = 0, preCollisionListener_ = 0, postCollisionListener_ = 0;
 };

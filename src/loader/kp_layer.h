@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "loader/kp_node.h"
+#include "platform/display/display.h"
 #include "platform/display/group.h"
 
 class KPDictionary;
@@ -53,6 +54,8 @@ class KPLayer : public platform::Group, public KPNode {
   using BezierBuild = std::unique_ptr<platform::DisplayObject> (*)(const KPDictionary& description);
   static BezierBuild& bezierBuild();
 };
+
+using LayerHandle = platform::TypedHandle<KPLayer>;
 
 // The children of a group that are document nodes, with their kind.
 KPNode* kp_nodeOf(platform::DisplayObject& object);

@@ -16,10 +16,17 @@ KPSettings& KPSettings::sharedInstance() {
 
 KPSettings::KPSettings() { resourceDir = applicationResourceDir(); }
 
-void KPSettings::addKPMainLayer(KPLayer* layer) { allKPMainLayers.push_back(layer); }
+void KPSettings::addKPMainLayer(const KPLayer& layer) { allKPMainLayers.emplace_back(&layer); }
 
-void KPSettings::removeKPMainLayer(KPLayer* layer) {
+void KPSettings::removeKPMainLayer(LayerHandle layer) {
   allKPMainLayers.erase(std::remove(allKPMainLayers.begin(), allKPMainLayers.end(), layer), allKPMainLayers.end());
+}
+
+std::vector<KPLayer*> KPSettings::liveMainLayers() const {
+  std::vector<KPLayer*> live;
+  for (LayerHandle layer : allKPMainLayers)
+    if (KPLayer* alive = layer.get()) live.push_back(alive);
+  return live;
 }
 
 KPSize KPSettings::sizeForImageFile(const std::string& fileName) {

@@ -13,8 +13,7 @@
 
 #include "loader/kappel_settings.h"
 #include "loader/kp_helpers.h"
-
-class KPLayer;
+#include "loader/kp_layer.h"
 
 namespace platform {
 struct Engine;
@@ -28,13 +27,16 @@ class KPSettings {
 
   // The loader's storage folder; each loader construction sets it before reading.
   std::filesystem::path resourceDir;
-  std::vector<KPLayer*> allKPMainLayers;
+  // By handle: the game may remove a main layer from the display before its loader goes.
+  std::vector<LayerHandle> allKPMainLayers;
   std::map<std::string, KPSize, std::less<>> batchNodesSizes;
   // The application's content settings; nothing when the application has none.
   std::optional<KappelSettings> appSettings = gameKappelSettings();
 
-  void addKPMainLayer(KPLayer* layer);
-  void removeKPMainLayer(KPLayer* layer);
+  void addKPMainLayer(const KPLayer& layer);
+  void removeKPMainLayer(LayerHandle layer);
+  // The registered main layers that still exist, in registration order.
+  std::vector<KPLayer*> liveMainLayers() const;
 
   // Width and height of an image file, measured once per run at its stored resolution:
   // from resourceDir, else from the application's resource folder. Unreadable: (0, 0).

@@ -13,12 +13,11 @@ using Lines = std::vector<std::string>;
 TEST(LoaderSettings, RemovingAMainLayerKeepsTheOthersInOrder) {
   SettingsScope scope;
   KPSettings& settings = KPSettings::sharedInstance();
-  KPLayer* layers[3] = {reinterpret_cast<KPLayer*>(&layers[0]), reinterpret_cast<KPLayer*>(&layers[1]),
-                        reinterpret_cast<KPLayer*>(&layers[2])};
-  for (KPLayer* layer : layers) settings.addKPMainLayer(layer);
-  settings.removeKPMainLayer(layers[0]);
-  EXPECT_EQ(settings.allKPMainLayers, (std::vector<KPLayer*>{layers[1], layers[2]}));
-  settings.removeKPMainLayer(layers[0]);
+  KPLayer layers[3];
+  for (const KPLayer& layer : layers) settings.addKPMainLayer(layer);
+  settings.removeKPMainLayer(LayerHandle(&layers[0]));
+  EXPECT_EQ(settings.liveMainLayers(), (std::vector<KPLayer*>{&layers[1], &layers[2]}));
+  settings.removeKPMainLayer(LayerHandle(&layers[0]));
   EXPECT_EQ(settings.allKPMainLayers.size(), 2u);
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/harness_script.h"
+#include "stillo2-harness/harness_script.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ int runHarness(const std::string& scriptText, const std::string& extra = "") {
   const fs::path script = scratch("script.txt");
   std::ofstream(script) << scriptText;
   const std::string command = std::string(STILLO_BIN_DIR) + "/stillo2-harness --script " + script.string() +
-                              " --resources " + STILLO_ASSETS_DIR + " " + extra + " > " +
-                              scratch("out.txt").string() + " 2>&1";
+                              " --resources " + STILLO_ASSETS_DIR + " " + extra + " > " + scratch("out.txt").string() +
+                              " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -39,10 +39,11 @@ int runHarness(const std::string& scriptText, const std::string& extra = "") {
 }  // namespace
 
 TEST(Harness, ReplaysTapsScreenshotsAndStatesByteForByte) {
-  const std::string body = "# taps and a drag, then a picture\n"
-                           "0 tap 160 240\n"
-                           "3 drag 10 10 300 400 5\n"
-                           "12 rotate 90 4  # a quarter turn\n";
+  const std::string body =
+      "# taps and a drag, then a picture\n"
+      "0 tap 160 240\n"
+      "3 drag 10 10 300 400 5\n"
+      "12 rotate 90 4  # a quarter turn\n";
   auto run = [&](const std::string& name) {
     const std::string png = scratch(name + ".png").string(), json = scratch(name + ".json").string();
     EXPECT_EQ(runHarness(body + "20 screenshot " + png + "\n20 state " + json + "\n21 quit\n"), 0)
@@ -81,7 +82,8 @@ TEST(Harness, StateDumpNamesTheSharedRecordsFields) {
   ASSERT_EQ(runHarness("1 state " + state.string() + "\n1 quit\n"), 0);
   const std::string json = readAll(state);
   for (const char* key : {"\"appState\"", "\"worlds\"", "\"gameState\"", "\"currentWorld\"", "\"settings\"",
-                          "\"alerts\"", "\"highestLevel\"", "\"wheelHubDistance\""})
+                          "\"alerts\"", "\"highestLevel\"", "\"wheelHubDistance\"", "\"myRotatingGear\"",
+                          "\"myAnimatedStilloButtonUP\"", "\"loadingScreen1\"", "\"levelMainLayer\""})
     EXPECT_NE(json.find(key), std::string::npos) << key;
 }
 
@@ -135,9 +137,18 @@ TEST(HarnessScript, DebugPhysicsSwitchesOnAndOff) {
 }
 
 TEST(HarnessScript, ABadLineIsReportedWithItsNumber) {
-  const char* const bad[] = {"0 touch sideways 1 1", "0 touch began 1 1 x", "0 drag 1 2 3 4 0", "0 key back left",
-                             "0 start 5 1", "0 screenshot shot.jpg", "-1 quit", "0 quit now", "0",
-                             "0 debug physics", "0 debug physics maybe", "0 debug sound on"};
+  const char* const bad[] = {"0 touch sideways 1 1",
+                             "0 touch began 1 1 x",
+                             "0 drag 1 2 3 4 0",
+                             "0 key back left",
+                             "0 start 5 1",
+                             "0 screenshot shot.jpg",
+                             "-1 quit",
+                             "0 quit now",
+                             "0",
+                             "0 debug physics",
+                             "0 debug physics maybe",
+                             "0 debug sound on"};
   for (const char* line : bad) {
     std::istringstream text(std::string("# fine\n1 tap 1 1\n") + line + "\n");
     const harness::Script s = harness::parseScript(text);

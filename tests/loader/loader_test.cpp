@@ -228,7 +228,7 @@ TEST(KappelLoader, ReleaseRemovesEverythingItBuilt) {
   const platform::JointId hinge = loader.jointWithUniqueName("Hinge")->physicsJoint;
   ASSERT_TRUE(scene.world.jointExists(hinge));
   KPLayer* main = loader.mainKPLayer;
-  ASSERT_EQ(KPSettings::sharedInstance().allKPMainLayers, (std::vector<KPLayer*>{main}));
+  ASSERT_EQ(KPSettings::sharedInstance().liveMainLayers(), (std::vector<KPLayer*>{main}));
 
   loader.release();
   EXPECT_EQ(scene.stage.numChildren(), 0u);

@@ -218,4 +218,16 @@ TEST(PathMovement, PathsAreFoundInEveryLoadedDocumentInOrder) {
   EXPECT_EQ(lost->kpPathNode, nullptr);
 }
 
+TEST(PathMovement, AMainLayerTheGameRemovedIsNoLongerSearched) {
+  LoaderScene scene;
+  KappelLoader& first = scene.load("first.pkps", levelDocument({straightPath("Shared", {{0, 0}, {10, 0}})}));
+  first.mainKPLayer->removeSelf();  // the game drops the layer and keeps the loader
+  KappelLoader& second = scene.load(
+      "second.pkps", levelDocument({straightPath("Shared", {{500, 500}, {600, 500}}),
+                                    sprite("Follower", 0, 0, 0, {{"PathProperties", settings("Shared", {})}})}));
+  KPSprite* follower = second.spriteWithUniqueName("Follower");
+  ASSERT_NE(follower->kpPathNode, nullptr);
+  EXPECT_EQ(follower->kpPathNode->pathPoints.front(), (BezierPoint{500, 500}));
+}
+
 }  // namespace

@@ -171,3 +171,7 @@ class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
   void applyTextureProperties(const KPDictionary& texture);
   void readPathDefaults(const KPDictionary& path);
 };
+
+// How records that outlive the call that found a sprite keep it: resolves to the sprite or to
+// nothing once it is gone.
+using SpriteHandle = platform::TypedHandle<KPSprite>;

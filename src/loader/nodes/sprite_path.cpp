@@ -12,7 +12,7 @@
 
 void KPSprite::prepareMovementOnPathWithUniqueName(std::string_view name) {
   KPBezier* bezier = nullptr;
-  for (KPLayer* layer : KPSettings::sharedInstance().allKPMainLayers)
+  for (KPLayer* layer : KPSettings::sharedInstance().liveMainLayers())
     if ((bezier = dynamic_cast<KPBezier*>(layer->bezierWithUniqueName(name)))) break;
   if (!bezier) {
     platform::console("UniqueName " + std::string(name) +

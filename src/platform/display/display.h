@@ -173,6 +173,23 @@ T* resolveAs(ObjectHandle handle) {
   return dynamic_cast<T*>(resolve(handle));
 }
 
+// A handle that knows the kind of object it names: it resolves to that object, or to nothing
+// once the object is gone. For records that keep an object beyond the call that found it.
+template <class T>
+class TypedHandle {
+ public:
+  TypedHandle() = default;
+  explicit TypedHandle(const T* object) : handle_(object ? object->handle() : ObjectHandle{}) {}
+
+  T* get() const { return resolveAs<T>(handle_); }
+  ObjectHandle handle() const { return handle_; }
+  explicit operator bool() const { return get() != nullptr; }
+  friend bool operator==(const TypedHandle&, const TypedHandle&) = default;
+
+ private:
+  ObjectHandle handle_;
+};
+
 // Fired for every object (subtree first its root, then its children) just before it is destroyed.
 Signal<ObjectRemoval>& displayRemovals();
 

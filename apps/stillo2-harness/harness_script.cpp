@@ -1,4 +1,4 @@
-#include "platform/harness_script.h"
+#include "harness_script.h"
 
 #include <algorithm>
 #include <charconv>
