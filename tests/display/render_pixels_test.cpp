@@ -220,7 +220,7 @@ TEST(RenderPixels, SheetFramesCutTheScaleVariantAtItsOwnPixelDensity) {
 }
 
 TEST(RenderPixels, ANarrowWindowCropsTheSidesOfTheContent) {
-  HeadlessCanvas canvas(540, 960);  // scale 2, 25 points cropped left and right
+  HeadlessCanvas canvas(600, 960);  // scale 2, 10 points cropped left and right
   Group root;
   Rect& visibleCorner = root.add<Rect>(10, 10);
   visibleCorner.setAnchor(0, 0);
@@ -231,9 +231,27 @@ TEST(RenderPixels, ANarrowWindowCropsTheSidesOfTheContent) {
   cropped.setPosition(0, 100);
   cropped.setFillColor({0, 1, 0, 1});
   canvas.drawFrame(root);
-  EXPECT_DOUBLE_EQ(canvas.viewport().originX(), 25);
+  EXPECT_DOUBLE_EQ(canvas.viewport().originX(), 10);
   expectColor(canvas.pixel(0, 0), 255, 0, 0);
   expectColor(canvas.pixel(19, 19), 255, 0, 0);
   expectColor(canvas.pixel(21, 21), 0, 0, 0);
   for (int x = 0; x < 20; ++x) expectColor(canvas.pixel(x, 210), 0, 0, 0);  // left of the window
+}
+
+TEST(RenderPixels, ALandscapeWindowShowsTheWholeContentAndTheSceneBesideIt) {
+  HeadlessCanvas canvas(960, 540);  // fitted: scale 1.125, bars 300 pixels wide
+  Group root;
+  Rect& content = root.add<Rect>(kContentWidth, kContentHeight);
+  content.setAnchor(0, 0);
+  content.setFillColor({1, 0, 0, 1});
+  Rect& beside = root.add<Rect>(40, 40);  // a backdrop reaching past the content's left edge
+  beside.setAnchor(0, 0);
+  beside.setPosition(-100, 200);
+  beside.setFillColor({0, 1, 0, 1});
+  canvas.drawFrame(root);
+  expectColor(canvas.pixel(301, 1), 255, 0, 0);    // the content's top-left corner
+  expectColor(canvas.pixel(658, 538), 255, 0, 0);  // and its bottom-right one
+  expectColor(canvas.pixel(200, 250), 0, 255, 0);
+  expectColor(canvas.pixel(100, 250), 0, 0, 0);  // the bar's fill where nothing is drawn
+  expectColor(canvas.pixel(900, 250), 0, 0, 0);
 }

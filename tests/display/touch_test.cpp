@@ -228,3 +228,41 @@ TEST(Touch, WindowCoordinatesMapToContentPointsForMiceAndFingers) {
   EXPECT_DOUBLE_EQ(seen[1].y, 480);
   EXPECT_EQ(seen[1].id, 8);
 }
+
+TEST(Touch, MiceAndFingersMapThroughThePlacementOfEveryWindowShape) {
+  struct Case {
+    const char* shape;
+    int width, height;  // pixels; the window is half as many units (high DPI)
+    int pixelX, pixelY;
+    Point content;
+  };
+  const Case cases[] = {
+      {"2:3", 640, 960, 320, 480, {160, 240}},
+      {"9:16", 1080, 1920, 540, 150, {160, 0}},    // the top edge of the fitted content
+      {"16:9", 1920, 1080, 600, 1080, {0, 480}},   // the bar ends where the content starts
+      {"4:3", 1024, 768, 0, 384, {-160, 240}},     // inside the left bar: outside the content
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TouchStage s;
+    std::vector<TouchEvent> seen;
+    s.input.touches().add([&](const TouchEvent& e) { return seen.push_back(e), true; });
+    const Viewport v = Viewport::forWindow(c.width, c.height);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = c.pixelX / 2;
+    e.button.y = c.pixelY / 2;
+    s.input.handleSdlEvent(e, v, 2, 0);
+    e = SDL_Event{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = static_cast<float>(c.pixelX) / c.width;
+    e.tfinger.y = static_cast<float>(c.pixelY) / c.height;
+    s.input.handleSdlEvent(e, v, 2, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const TouchEvent& t : seen) {
+      EXPECT_NEAR(t.x, c.content.x, 1e-3);
+      EXPECT_NEAR(t.y, c.content.y, 1e-3);
+    }
+  }
+}

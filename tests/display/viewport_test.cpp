@@ -5,32 +5,39 @@
 
 using namespace platform;
 
-TEST(ZoomEven, FillsKeepsProportionsAndCropsForEveryWindowShape) {
+TEST(WindowPlacement, ZoomEvenWhileItCropsATenthAtMostOtherwiseTheWholeContentFits) {
   struct Case {
+    const char* shape;
     int width, height;
     double scale, originX, originY;
     Point content, window;  // one content point and the window pixel it lands on
   };
   const Case cases[] = {
-      {640, 960, 2, 0, 0, {160, 240}, {320, 480}},        // same shape: no crop
-      {1080, 1920, 4, 25, 0, {25, 0}, {0, 0}},            // taller: the sides are cropped
-      {1920, 1080, 6, 0, 150, {0, 150}, {0, 0}},          // landscape: top and bottom cropped
-      {1920, 1080, 6, 0, 150, {320, 330}, {1920, 1080}},
+      {"2:3", 640, 960, 2, 0, 0, {160, 240}, {320, 480}},                // the content's own shape
+      {"3:5 a tenth cropped", 576, 960, 2, 16, 0, {16, 0}, {0, 0}},      // still zoomEven
+      {"9:16", 1080, 1920, 3.375, 0, 0, {0, 0}, {0, 150}},               // bars above and below
+      {"9:16", 1080, 1920, 3.375, 0, 0, {160, -44.444444444444443}, {540, 0}},  // a point in the bar
+      {"16:9", 1920, 1080, 2.25, 0, 0, {0, 0}, {600, 0}},                // bars beside the cell
+      {"16:9", 1920, 1080, 2.25, 0, 0, {320, 480}, {1320, 1080}},
+      {"16:9", 1920, 1080, 2.25, 0, 0, {-266.66666666666669, 240}, {0, 540}},
+      {"4:3", 1024, 768, 1.6, 0, 0, {0, 0}, {256, 0}},
+      {"4:3", 1024, 768, 1.6, 0, 0, {320, 480}, {768, 768}},
   };
   for (const Case& c : cases) {
-    const Viewport v = Viewport::zoomEven(c.width, c.height);
-    EXPECT_DOUBLE_EQ(v.scale, c.scale) << c.width << "x" << c.height;
+    const Viewport v = Viewport::forWindow(c.width, c.height);
+    SCOPED_TRACE(c.shape);
+    EXPECT_DOUBLE_EQ(v.scale, c.scale);
     EXPECT_DOUBLE_EQ(v.originX(), c.originX);
     EXPECT_DOUBLE_EQ(v.originY(), c.originY);
     const Point w = v.contentToWindow(c.content);
-    EXPECT_DOUBLE_EQ(w.x, c.window.x);
-    EXPECT_DOUBLE_EQ(w.y, c.window.y);
+    EXPECT_NEAR(w.x, c.window.x, 1e-9);
+    EXPECT_NEAR(w.y, c.window.y, 1e-9);
     const Point back = v.windowToContent(c.window);
-    EXPECT_DOUBLE_EQ(back.x, c.content.x);
-    EXPECT_DOUBLE_EQ(back.y, c.content.y);
-    // The visible area never exceeds the content: zoomEven crops, it never letterboxes.
-    EXPECT_LE(v.visibleWidth(), kContentWidth + 1e-9);
-    EXPECT_LE(v.visibleHeight(), kContentHeight + 1e-9);
+    EXPECT_NEAR(back.x, c.content.x, 1e-9);
+    EXPECT_NEAR(back.y, c.content.y, 1e-9);
+    // What the player sees of the content, for interface laid out against its edges.
+    EXPECT_NEAR(v.visibleWidth(), kContentWidth - 2 * v.originX(), 1e-9);
+    EXPECT_NEAR(v.visibleHeight(), kContentHeight - 2 * v.originY(), 1e-9);
   }
 }
 

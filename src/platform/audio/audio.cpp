@@ -20,14 +20,7 @@ namespace {
 constexpr double kTimeSlackMs = 1e-6;
 }  // namespace
 
-std::unique_ptr<Audio> Audio::open() {
-  auto output = openMixerOutput(kChannelCount);
-  if (!output) {
-    console("No audio device: sound is silent");
-    output = std::make_unique<AudioOutput>();
-  }
-  return std::make_unique<Audio>(std::move(output));
-}
+std::unique_ptr<Audio> Audio::open() { return std::make_unique<Audio>(openOutputInBackground(kChannelCount)); }
 
 Audio::Audio(std::unique_ptr<AudioOutput> output) : output_(std::move(output)), channels_(kChannelCount) {}
 

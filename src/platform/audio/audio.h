@@ -35,7 +35,8 @@ class Audio {
  public:
   static constexpr int kChannelCount = 32;
 
-  // Opens the audio device through SDL2_mixer; without one, a silent output.
+  // Opens the audio device through SDL2_mixer, in the background (the first call that needs
+  // the device waits for it); without one, a silent output.
   static std::unique_ptr<Audio> open();
 
   explicit Audio(std::unique_ptr<AudioOutput> output);

@@ -25,5 +25,8 @@ class AudioOutput {
 
 // Opens the default audio device with `channelCount` mixing channels; null when none opens.
 std::unique_ptr<AudioOutput> openMixerOutput(int channelCount);
+// The same, opened on another thread so that the caller never waits for the device until it
+// first uses it; without a device it is silent.
+std::unique_ptr<AudioOutput> openOutputInBackground(int channelCount);
 
 }  // namespace platform

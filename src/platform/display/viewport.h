@@ -1,7 +1,11 @@
-// viewport: "zoomEven" placement of the content area in a window.
-// The content (320 x 480 points) is scaled evenly until it fills the window, centred, and the
-// overflow is cropped. origin x/y are the content coordinates of the visible area's top-left
-// corner: 0 when nothing is cropped on that axis.
+// viewport: placement of the content area (320 x 480 points) in a window.
+// "zoomEven" scales the content evenly until it fills the window, centred, and crops the
+// overflow; that suits windows near the content's 2:3 shape. Where it would crop more than a
+// tenth of the content on either axis (a landscape screen would show a strip of the cell),
+// `forWindow` fits the whole content instead and the bars beside it show whatever the scene
+// draws there (backgrounds reach beyond the content) over the background colour.
+// origin x/y and the visible size describe the part of the content the player sees, so
+// interface laid out against the visible edges stays on the content in either placement.
 #pragma once
 #include "platform/display/display_math.h"
 
@@ -19,13 +23,18 @@ struct Viewport {
 
   static Viewport zoomEven(int pixelWidth, int pixelHeight, double contentWidth = kContentWidth,
                            double contentHeight = kContentHeight);
+  static Viewport fit(int pixelWidth, int pixelHeight, double contentWidth = kContentWidth,
+                      double contentHeight = kContentHeight);
+  // zoomEven while it crops at most a tenth of the content on each axis, otherwise fit.
+  static Viewport forWindow(int pixelWidth, int pixelHeight, double contentWidth = kContentWidth,
+                            double contentHeight = kContentHeight);
 
   Point contentToWindow(Point p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
   Point windowToContent(Point p) const { return {(p.x - offsetX) / scale, (p.y - offsetY) / scale}; }
-  double originX() const { return -offsetX / scale; }
-  double originY() const { return -offsetY / scale; }
-  double visibleWidth() const { return pixelWidth / scale; }
-  double visibleHeight() const { return pixelHeight / scale; }
+  double originX() const;
+  double originY() const;
+  double visibleWidth() const;
+  double visibleHeight() const;
   Affine contentToPixels() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
 };
 

@@ -20,7 +20,7 @@ struct Engine {
   Group* stage = nullptr;  // the display root: the content area's 320 x 480 points
   Input* input = nullptr;
   Renderer* renderer = nullptr;
-  const Viewport* viewport = nullptr;  // the window's current zoomEven placement
+  const Viewport* viewport = nullptr;  // the content's current placement in the window
   Audio* audio = nullptr;
   PhysicsWorld* physics = nullptr;
 

@@ -145,7 +145,7 @@ void Host::updateViewport() {
   SDL_GetRendererOutputSize(sdl_, &pw, &ph);
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelsPerWindowUnit_ = ww > 0 ? static_cast<double>(pw) / ww : 1;
-  viewport_ = Viewport::zoomEven(pw, ph);
+  viewport_ = Viewport::forWindow(pw, ph);
   // Image variants follow the first size the window had; later resizes only rescale.
   if (!deviceScaleChosen_) images().setDeviceScale(viewport_.scale);
   deviceScaleChosen_ = true;

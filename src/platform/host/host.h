@@ -1,6 +1,6 @@
 // host: owns the platform modules for one run and drives the frame loop.
 // With a window it opens a resizable, high-DPI-aware SDL window (F11 toggles full screen,
-// F3 the physics debug overlay) and draws the stage through a zoomEven viewport every frame. Headless it draws nothing
+// F3 the physics debug overlay) and draws the stage through its viewport every frame. Headless it draws nothing
 // until asked: screenshots render the 320 x 480 content off-screen with the same code.
 // Window and headless runs deliver input the same way: touches in content points.
 #pragma once

@@ -21,9 +21,9 @@ class HeadlessCanvas {
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }
   Renderer& renderer() { return *renderer_; }
-  Viewport viewport() const { return Viewport::zoomEven(width(), height()); }
+  Viewport viewport() const { return Viewport::forWindow(width(), height()); }
 
-  // Draws the tree through the canvas's zoomEven viewport.
+  // Draws the tree placed as a window of the same size places it.
   void drawFrame(const DisplayObject& root, Color background = {0, 0, 0, 1});
   // Pixel colour at (x, y) of the last frame, 0..255 each.
   SDL_Color pixel(int x, int y) const;

@@ -1,0 +1,50 @@
+// Opening the audio device can take a tenth of a second or more (SDL waits for its device
+// hot-plug thread to list the devices), so the device is opened on a thread of its own
+// while the window shows its first frames. Every call forwards to the opened output; the
+// first one made before the device is ready waits for it, on the game's thread, which is
+// also where the silent fallback is announced.
+#include <future>
+
+#include "platform/audio/audio_output.h"
+#include "platform/runtime/console.h"
+
+namespace platform {
+namespace {
+
+class BackgroundOutput final : public AudioOutput {
+ public:
+  explicit BackgroundOutput(int channelCount)
+      : opening_(std::async(std::launch::async, [channelCount] { return openMixerOutput(channelCount); })) {}
+
+  bool isAudible() const override { return device().isAudible(); }
+  int load(std::span<const std::uint8_t> fileBytes) override { return device().load(fileBytes); }
+  void unload(int sample) override { device().unload(sample); }
+  void play(int channel, int sample, int loops) override { device().play(channel, sample, loops); }
+  void stop(int channel) override { device().stop(channel); }
+  void pause(int channel) override { device().pause(channel); }
+  void resume(int channel) override { device().resume(channel); }
+  void setLevel(int channel, double level) override { device().setLevel(channel, level); }
+
+ private:
+  AudioOutput& device() const {
+    if (!output_) {
+      output_ = opening_.get();
+      if (!output_) {
+        console("No audio device: sound is silent");
+        output_ = std::make_unique<AudioOutput>();
+      }
+    }
+    return *output_;
+  }
+
+  mutable std::future<std::unique_ptr<AudioOutput>> opening_;
+  mutable std::unique_ptr<AudioOutput> output_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> openOutputInBackground(int channelCount) {
+  return std::make_unique<BackgroundOutput>(channelCount);
+}
+
+}  // namespace platform
