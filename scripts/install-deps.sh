@@ -12,6 +12,7 @@ packages=(
   lame
   fonts-paratype fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-comfortaa
   xdg-utils
+  appstream desktop-file-utils lintian
 )
 
 missing=()
