@@ -48,7 +48,7 @@ struct ObjectRemoval {
 
 class DisplayObject {
  public:
-  enum class Kind { group, image, sprite, rect, circle, line, text, snapshot };
+  enum class Kind { group, image, sprite, rect, circle, line, text, snapshot, particles };
 
   explicit DisplayObject(Kind kind);
   virtual ~DisplayObject();

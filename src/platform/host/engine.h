@@ -1,6 +1,6 @@
 // engine: the platform modules handed to the application, in one record.
 // The host (window or headless) owns them; the record only points at them, so a test can
-// fill in just the parts it needs. The audio and physics modules hang in their own slots.
+// fill in just the parts it needs. The audio, physics and particle modules hang in their own slots.
 #pragma once
 #include "platform/display/viewport.h"
 
@@ -13,6 +13,7 @@ class Input;
 class Renderer;
 class Audio;
 class PhysicsWorld;
+class Particles;
 
 struct Engine {
   Runtime* runtime = nullptr;
@@ -23,6 +24,7 @@ struct Engine {
   const Viewport* viewport = nullptr;  // the content's current placement in the window
   Audio* audio = nullptr;
   PhysicsWorld* physics = nullptr;
+  Particles* particles = nullptr;
 
   // Content coordinates of the visible area's top-left corner.
   double originX() const { return viewport ? viewport->originX() : 0; }

@@ -99,6 +99,7 @@ Host::Host(const HostOptions& options)
     if (DisplayObject* o = resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
   });
   frame_ = std::make_unique<HostFrame>(*stage_, *physics_);
+  particles_ = std::make_unique<Particles>(runtime_);
   runtime_.enterFrame.add([](const FrameEvent&) {
     advanceAnimatedSprites(FrameClock::kFrameMs);
     return false;
@@ -120,12 +121,14 @@ Host::Host(const HostOptions& options)
   engine_.viewport = &viewport_;
   engine_.audio = audio_.get();
   engine_.physics = physics_.get();
+  engine_.particles = particles_.get();
 }
 
 Host::~Host() {
   // The tree goes first: its objects may still talk to physics, audio and the renderer.
   frame_.reset();
   stage_.reset();
+  particles_.reset();
   physics_.reset();
   audio_.reset();
   renderer_.reset();

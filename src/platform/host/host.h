@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/host/engine.h"
 #include "platform/input/input.h"
+#include "platform/particles/particles.h"
 #include "platform/render/render.h"
 #include "platform/runtime/runtime.h"
 
@@ -83,6 +84,7 @@ class Host {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Particles> particles_;
   std::unique_ptr<HostFrame> frame_;  // what the window and screenshots show
   Viewport viewport_;
   Engine engine_;
