@@ -67,18 +67,17 @@ bool KappelLoader::routeContact(const KPCollisionRoutes& routes, const platform:
 
 void KappelLoader::useKappelCollisionHandling() {
   platform::PhysicsWorld* world = KPSettings::sharedInstance().physics();
-  if (!world || collisionListener_) return;
-  collisionWorld_ = world;
-  collisionListener_ = world->collision.add([this](const platform::ContactEvent& contact) {
+  if (!world || collisionListeners_[0]) return;
+  collisionListeners_[0] = world->collision.connect([this](const platform::ContactEvent& contact) {
     if (contact.phase == platform::ContactPhase::began || contact.phase == platform::ContactPhase::ended)
       routeContact(beginOrEndCollisionMap, contact, platform::contactPhaseName(contact.phase));
     return false;
   });
-  preCollisionListener_ = world->preCollision.add([this](const platform::ContactEvent& contact) {
+  collisionListeners_[1] = world->preCollision.connect([this](const platform::ContactEvent& contact) {
     routeContact(preCollisionMap, contact, {});
     return false;
   });
-  postCollisionListener_ = world->postCollision.add([this](const platform::ContactEvent& contact) {
+  collisionListeners_[2] = world->postCollision.connect([this](const platform::ContactEvent& contact) {
     routeContact(postCollisionMap, contact, {});
     return false;
   });
@@ -88,13 +87,7 @@ void KappelLoader::removeKappelCollisionHandling() {
   beginOrEndCollisionMap.clear();
   preCollisionMap.clear();
   postCollisionMap.clear();
-  if (collisionWorld_ && collisionWorld_ == KPSettings::sharedInstance().physics()) {
-    collisionWorld_->collision.remove(collisionListener_);
-    collisionWorld_->preCollision.remove(preCollisionListener_);
-    collisionWorld_->postCollision.remove(postCollisionListener_);
-  }
-  collisionWorld_ = nullptr;
-  collisionListener_ = preCollisionListener_ = postCollisionListener_ = 0;
+  for (platform::Connection& listener : collisionListeners_) listener.disconnect();
 }
 
 void KappelLoader::registerBeginOrEndCollisionCallbackBetweenTags(int tagA, int tagB, KPCollisionCallback callback) {

@@ -5,6 +5,7 @@
 // on. The loader owns everything it built and removes it all with release. Contacts between
 // tagged bodies are routed to callbacks per ordered pair of tags (collision_routing.h).
 #pragma once
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "loader/kp_helpers.h"
 #include "loader/kp_layer.h"
 #include "loader/nodes/sprite.h"
+#include "platform/runtime/connection.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/signal.h"
 
@@ -185,6 +187,6 @@ class KappelLoader {
   bool hasGameWorld_ = false;
   std::vector<LayerHandle> builtMainLayers_;               // the last is mainKPLayer
   std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;  // main layers built without a display
-  platform::PhysicsWorld* collisionWorld_ = nullptr;       // the world listened to
-  platform::ListenerId collisionListener_ = 0, preCollisionListener_ = 0, postCollisionListener_ = 0;
+  // Collision, pre- and post-collision, on the world that was current when routing began.
+  std::array<platform::Connection, 3> collisionListeners_;
 };

@@ -98,7 +98,7 @@ void KPAnimationNode::subscribe() {
   });
 }
 
-void KPAnimationNode::unsubscribe() { node_access::unsubscribeFromFrames(frameListener_); }
+void KPAnimationNode::unsubscribe() { frameListener_.disconnect(); }
 
 void KPAnimationNode::release() {
   unsubscribe();

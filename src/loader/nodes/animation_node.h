@@ -84,5 +84,5 @@ class KPAnimationNode : public std::enable_shared_from_this<KPAnimationNode> {
  private:
   void showFrame(int n);
   void sendFrameEvents();
-  node_access::FrameSubscription frameListener_;
+  platform::Connection frameListener_;
 };

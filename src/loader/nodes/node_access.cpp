@@ -15,19 +15,13 @@ platform::Runtime* runtime() {
 
 }  // namespace
 
-FrameSubscription subscribeToFrames(std::function<void(double timeMs)> listener) {
+platform::Connection subscribeToFrames(std::function<void(double timeMs)> listener) {
   platform::Runtime* frames = runtime();
   if (!frames) return {};
-  return {frames, frames->enterFrame.add([listener = std::move(listener)](const platform::FrameEvent& frame) {
-            listener(frame.time);
-            return false;
-          })};
-}
-
-void unsubscribeFromFrames(FrameSubscription& subscription) {
-  if (subscription.runtime && subscription.runtime == runtime())
-    subscription.runtime->enterFrame.remove(subscription.id);
-  subscription = {};
+  return frames->enterFrame.connect([listener = std::move(listener)](const platform::FrameEvent& frame) {
+    listener(frame.time);
+    return false;
+  });
 }
 
 void sendGlobal(const platform::Event& event) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "platform/runtime/connection.h"
 #include "platform/runtime/event.h"
 
 class KPSprite;
@@ -14,16 +15,9 @@ class Runtime;
 
 namespace node_access {
 
-struct FrameSubscription {
-  platform::Runtime* runtime = nullptr;  // the loop listened to; null when not subscribed
-  platform::ListenerId id = 0;
-  explicit operator bool() const { return runtime != nullptr; }
-};
-
-// The per-frame event; the listener gets the event time in milliseconds. Inert without an engine.
-FrameSubscription subscribeToFrames(std::function<void(double timeMs)> listener);
-// Unsubscribes (only from the loop still current) and clears the subscription.
-void unsubscribeFromFrames(FrameSubscription& subscription);
+// The per-frame event; the listener gets the event time in milliseconds and stays for as long
+// as the connection lives. An empty connection without an engine.
+platform::Connection subscribeToFrames(std::function<void(double timeMs)> listener);
 
 void sendGlobal(const platform::Event& event);
 // The application-wide event first, then the same event to the sprite's own listeners.

@@ -78,7 +78,7 @@ void KPParallaxNode::setPosition(double x, double y) {
 }
 
 void KPParallaxNode::release() {
-  node_access::unsubscribeFromFrames(frameListener_);
+  frameListener_.disconnect();
   for (const auto& member : sprites)
     if (KPSprite* sprite = member.ownerSprite(); sprite && sprite->kpParallaxNode == this)
       sprite->kpParallaxNode = nullptr;

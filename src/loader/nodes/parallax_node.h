@@ -70,5 +70,5 @@ class KPParallaxNode : public std::enable_shared_from_this<KPParallaxNode> {
 
  private:
   void wrapAround(KPSprite& sprite);
-  node_access::FrameSubscription frameListener_;
+  platform::Connection frameListener_;
 };

@@ -54,7 +54,7 @@ void KPPathNode::restart() {
 }
 
 void KPPathNode::release() {
-  node_access::unsubscribeFromFrames(frameListener_);
+  frameListener_.disconnect();
   ownerSprite = nullptr;
   pathPoints.clear();
 }

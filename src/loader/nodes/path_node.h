@@ -68,5 +68,5 @@ class KPPathNode : public std::enable_shared_from_this<KPPathNode> {
   int pointCount() const { return static_cast<int>(pathPoints.size()); }
   void sendEvents(const char* global, const char* perSprite);
 
-  node_access::FrameSubscription frameListener_;
+  platform::Connection frameListener_;
 };

@@ -36,6 +36,12 @@ class EventDispatcher {
     return id;
   }
 
+  // The listener stays for as long as the connection lives (and the dispatcher does).
+  [[nodiscard]] Connection connect(std::string_view name, Signal<Event>::Listener listener) {
+    const ListenerId id = add(name, std::move(listener));
+    return {lifetime_.token(), [this, id] { remove(id); }};
+  }
+
   bool remove(ListenerId id) {
     auto name = names_.find(id);
     if (name == names_.end()) return false;
@@ -62,6 +68,7 @@ class EventDispatcher {
   };
   std::unordered_map<std::string, Signal<Event>, NameHash, std::equal_to<>> signals_;
   std::unordered_map<ListenerId, std::string> names_;
+  SourceLifetime lifetime_;
 };
 
 }  // namespace platform

@@ -3,11 +3,14 @@
 // listener is not called again, a listener added during emission first runs on the next emit.
 // Listeners are called in place: during an emission the list neither moves nor loses an
 // entry (additions wait in a side list, removals only mark), so nothing is copied per event.
+// A subscriber that may outlive the signal, or go before it, keeps the Connection of connect.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/runtime/connection.h"
 
 namespace platform {
 
@@ -23,6 +26,12 @@ class Signal {
     ListenerId id = nextId_++;
     (depth_ > 0 ? added_ : entries_).push_back({id, std::move(listener)});
     return id;
+  }
+
+  // The listener stays for as long as the connection lives (and the signal does).
+  [[nodiscard]] Connection connect(Listener listener) {
+    const ListenerId id = add(std::move(listener));
+    return {lifetime_.token(), [this, id] { remove(id); }};
   }
 
   bool remove(ListenerId id) {
@@ -100,6 +109,7 @@ class Signal {
   std::size_t removed_ = 0;
   int depth_ = 0;
   ListenerId nextId_ = 1;
+  SourceLifetime lifetime_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/connection.h"
 #include "platform/runtime/frame_clock.h"
 #include "platform/runtime/schedule.h"
 
@@ -35,6 +36,10 @@ class Timers {
   Timers& operator=(const Timers&) = delete;
 
   TimerId performWithDelay(double delayMs, Listener listener, int iterations = 1);
+  // Hands a timer to an owner: the connection cancels it when it goes.
+  [[nodiscard]] Connection connection(TimerId id) {
+    return {lifetime_.token(), [this, id] { cancel(id); }};
+  }
 
   // Each answers false for an unknown or finished timer.
   bool cancel(TimerId id) { return timers_.cancel(id); }
@@ -66,6 +71,7 @@ class Timers {
   const FrameClock& clock_;
   Schedule<Timer> timers_;
   std::vector<Timer*> due_;  // reused every frame
+  SourceLifetime lifetime_;
 };
 
 }  // namespace platform

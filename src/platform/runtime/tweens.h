@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/runtime/connection.h"
 #include "platform/runtime/easing.h"
 #include "platform/runtime/frame_clock.h"
 #include "platform/runtime/schedule.h"
@@ -67,6 +68,10 @@ class Tweens {
 
   // Each answers false for an unknown, finished or cancelled tween.
   bool cancel(TweenId id) { return tweens_.cancel(id); }
+  // Hands a tween to an owner: the connection cancels it when it goes.
+  [[nodiscard]] Connection connection(TweenId id) {
+    return {lifetime_.token(), [this, id] { cancel(id); }};
+  }
   bool pause(TweenId id) { return tweens_.pause(id, clock_.timeMs()); }
   bool resume(TweenId id) { return tweens_.resume(id, clock_.timeMs()); }
 
@@ -105,6 +110,7 @@ class Tweens {
 
   const FrameClock& clock_;
   Schedule<Tween> tweens_;
+  SourceLifetime lifetime_;
 };
 
 }  // namespace platform
