@@ -13,6 +13,7 @@
 #include "app/game_context.h"
 #include "app/start_game.h"
 #include "harness_script.h"
+#include "menus/screen_table.h"
 #include "platform/host/host.h"
 #include "platform/runtime/console.h"
 #include "state_dump.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   host.setPhysicsDebug(args->physicsDebug);
 
   GameContext game;
+  installScreenCalls(game);
   startGame(game, host.engine());
   struct StopGameAtExit {
     GameContext& game;
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
       }
       if (a.kind == harness::ActionKind::quit) return 0;
     }
+    if (host.runtime().exitRequested()) return 0;  // the game ended itself (back key on the main menu)
   }
   return 1;
 }

@@ -2,6 +2,7 @@
 // documents come from their standard folders.
 #include "app/game_context.h"
 #include "app/start_game.h"
+#include "menus/screen_table.h"
 #include "platform/host/host.h"
 
 int main(int, char**) {
@@ -11,6 +12,7 @@ int main(int, char**) {
   platform::Host host(options);
   if (!host.ok()) return 1;
   GameContext game;
+  installScreenCalls(game);
   startGame(game, host.engine());
   host.runRealTime();
   stopGame(game);

@@ -1,6 +1,7 @@
 #include "app/device.h"
 
 #include "app/build_switches.h"
+#include "app/localization_languages.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,7 @@ bool startsWithAny(std::string_view text, std::initializer_list<std::string_view
 DeviceInfo DeviceInfo::current() {
   DeviceInfo device;
   device.platformName = SDL_GetPlatform();
+  device.language = deviceLanguage();
   return device;
 }
 
@@ -57,4 +59,10 @@ bool snapshotFiltersUsable(const BuildSwitches& switches, const DeviceInfo& devi
     return false;
   if (switches.targetPlatform == "IOS" && !isNewerDevice4iOS(device.model) && !device.isSimulator) return false;
   return true;
+}
+
+bool isTabletDevice(const BuildSwitches& switches, const DeviceInfo& device) {
+  if (switches.targetPlatform == "IOS") return device.model == "iPad" || device.model == "iPad Simulator";
+  constexpr double kTabletInches = 4;
+  return device.approximateDpi > 0 && device.displayPixelWidth / device.approximateDpi > kTabletInches;
 }

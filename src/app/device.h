@@ -13,6 +13,11 @@ struct DeviceInfo {
   std::string densityClass;  // Android display density class ("hdpi", "xhdpi", …)
   bool hasHighPrecisionShaders = true;
   std::string systemBarMode;  // last mode set by myResizeViewport; empty: never set
+  std::string language;       // the preferred language in lower case ("de", "pt", …), "" when none
+  // The display's approximate pixels per inch, 0 when the platform does not report one (a
+  // desktop window is not the display it stands on), and its width in pixels.
+  double approximateDpi = 0;
+  int displayPixelWidth = 0;
 
   static DeviceInfo current();
 };
@@ -28,6 +33,10 @@ struct BuildSwitches;
 // high-precision fragment shaders, an Android display must be at least "xhdpi", and an iOS
 // build needs a newer device (or the simulator).
 bool snapshotFiltersUsable(const BuildSwitches& switches, const DeviceInfo& device);
+
+// Start-up step A: an iOS build counts an "iPad" (or "iPad Simulator") as a tablet, every
+// other build a display wider than 4 inches.
+bool isTabletDevice(const BuildSwitches& switches, const DeviceInfo& device);
 
 // Whether an iOS device is new enough for the game's heavier effects.
 bool isNewerDevice4iOS(std::string_view model);

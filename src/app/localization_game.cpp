@@ -28,7 +28,8 @@ void setCorrectLogoSubtitle(GameContext& context, platform::Group& mainMenuLayer
   const LogoSubtitle subtitle = logoSubtitleFor(code);
   platform::DisplayObject& image =
       mainMenuLayer.insert(platform::Image::fromFile(subtitle.image, subtitle.width, subtitle.height));
-  image.setPosition(kSubtitleX, kSubtitleY);
+  // The main menu's layer turns about the wheel's hub: its objects stand in hub coordinates.
+  image.setPosition(kSubtitleX - 160, kSubtitleY - context.appState.wheelHubDistance);
   image.setRotation(kSubtitleRotation);
   context.gameState.logoSubtile = image.handle();
 }

@@ -20,7 +20,8 @@ void chooseLanguageAtStartUp(GameContext& context, std::string_view deviceLangua
 void setCorrectFont(GameContext& context, std::string_view code);
 
 // Replaces the subtitle under the logo with the language's image at its size, at (160, 222)
-// of the resting main menu, turned by -10 degrees, in front of the layer's other objects.
+// of the resting main menu (the layer's coordinates are those of the wheel's hub), turned by
+// -10 degrees, in front of the layer's other objects.
 void setCorrectLogoSubtitle(GameContext& context, platform::Group& mainMenuLayer, std::string_view code);
 
 // The settings screen's language button: the next language becomes current with its fonts

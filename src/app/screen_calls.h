@@ -6,11 +6,18 @@
 #include <functional>
 #include <utility>
 
+#include "platform/input/input_events.h"
+
 struct ScreenCalls {
-  // Start-up, step E and F.
+  // Start-up, steps C to G.
+  std::function<void(int world)> preloadWorldDocument;
+  std::function<void()> loadWorldParallax;
   std::function<void()> createGameUI;
   std::function<void()> createMenus;
   std::function<void()> updateMenuTexts;
+  std::function<void()> startDelayedBackgroundAudiolistener;
+  // The back key's listener; answers whether the key was handled.
+  std::function<bool(const platform::KeyEvent&)> onKeyEvent;
   // Screens the game returns to or opens.
   std::function<void(bool forward)> showMenuMain;
   std::function<void(bool forward)> showMenuChoosePrison;
@@ -19,6 +26,8 @@ struct ScreenCalls {
   std::function<void()> showComicPanels;
   // The hand-off from the prison choice into a level.
   std::function<void()> startChosenLevel;
+  // A running level's pause, for the suspend event.
+  std::function<void()> pauseGame;
 };
 
 // Calls `slot` with `args` when it is filled.

@@ -18,10 +18,12 @@
 #include "platform/audio/audio.h"
 #include "platform/runtime/easing.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/signal.h"
 #include "platform/runtime/timers.h"
 #include "platform/runtime/tweens.h"
 
 class KappelLoader;
+class KPParallaxNode;
 
 inline constexpr int kNumberOfWorlds = 4;
 inline constexpr int kLevelsPerWorld = 25;
@@ -41,6 +43,22 @@ struct AlertEvent {
 };
 using AlertListener = std::function<void(const AlertEvent&)>;
 
+// A button of a menu document: its sprite, the texts the game puts beside it in the screen's
+// layer (the label, and a time on world and prison buttons), and its touch listener while
+// its screen is shown.
+struct MenuButton {
+  platform::ObjectHandle sprite;
+  platform::ObjectHandle buttonText, buttonTime;
+  platform::ListenerId touchListener = 0;
+};
+
+template <class Visit>
+void forEachField(const MenuButton& b, Visit&& visit) {
+  visit("sprite", b.sprite);
+  visit("buttonText", b.buttonText);
+  visit("buttonTime", b.buttonTime);
+}
+
 struct AppState {
   int maxNoOfWorlds = kNumberOfWorlds;
   std::vector<Achievement> achievementsTable = achievementCatalogue();
@@ -50,7 +68,7 @@ struct AppState {
   platform::ObjectHandle background;
   platform::ObjectHandle blackBG;
   bool isFirstComic = true;
-  std::vector<platform::ObjectHandle> buttonMenuMainTable, buttonMenuSettingsTable, buttonMenuAboutTable,
+  std::vector<MenuButton> buttonMenuMainTable, buttonMenuSettingsTable, buttonMenuAboutTable,
       buttonMenuChooseWorldTable, buttonMenuChoosePrisonTable, buttonMenuNewComicsTable, buttonMenuOverTable;
   bool startTimerNow = true;
   std::vector<std::string> userIsViewingAlert;                     // newest first
@@ -70,6 +88,17 @@ struct AppState {
   bool menuMusicIsPlaying = false;
   bool preloadParallax = false;
   platform::ObjectHandle particleHeroPooof, particleCup, particleSmoke, particleRing;
+  platform::ListenerId applicationEventListener = 0, keyListener = 0;
+
+  // The menu documents, loaded once and never unloaded.
+  std::shared_ptr<KappelLoader> menuWheelLoader, menuMainLoader, menuSettingsLoader, menuAboutLoader,
+      menuChooseWorldLoader, menuChoosePrisonLoader, menuNewComicsLoader, menuOverLoader;
+  platform::ObjectHandle menuWheelMainLayer, menuMainMainLayer, menuSettingsMainLayer, menuAboutMainLayer,
+      menuChooseWorldMainLayer, menuChoosePrisonMainLayer, menuNewComicsMainLayer, menuOverMainLayer;
+  platform::ObjectHandle menuMainTitleStillo;
+  std::array<platform::ObjectHandle, kNumberOfWorlds + 1> worldLocks;  // by world number, 2 … 4
+  platform::ObjectHandle prisonStatsCup;
+  platform::ListenerId gearWheelFrameListener = 0;  // turnMainUIGearWheelWithBigWheelListener
 
   // Set by the screens and the level.
   std::optional<std::string> userIsViewing;  // none while a screen turns
@@ -81,6 +110,19 @@ struct AppState {
   double levelPlayingBestTimeSec = -1;
   bool gameIsPlayed = false;
   bool gamePaused = false;
+
+  // The current world's background: its light is also the cell's turning handle.
+  std::map<int, std::weak_ptr<KPParallaxNode>> myParallax;  // "Parallax_1" of each loaded background
+  platform::ObjectHandle parallaxLight;
+  platform::TweenId parallaxLightTween1 = 0, parallaxLightTween3 = 0;
+  std::vector<platform::ObjectHandle> parallaxBGW01Table;
+  platform::ObjectHandle blackhole, blackhole2;
+  platform::TweenId blackholeTween1 = 0, blackholeTween2 = 0, blackhole2Tween1 = 0, blackhole2Tween2 = 0;
+  platform::SoundHandle parallaxMusic;
+  int tmpParallaxNo = 0;
+  // The world's "_000" document, kept loaded so that its sheets stay in memory.
+  std::shared_ptr<KappelLoader> worldPreloadLoader;
+  int worldPreloadNumber = 0;
 };
 
 template <class Visit>
@@ -125,6 +167,33 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("levelPlayingBestTimeSec", a.levelPlayingBestTimeSec);
   visit("gameIsPlayed", a.gameIsPlayed);
   visit("gamePaused", a.gamePaused);
+  visit("menuWheelLoader", a.menuWheelLoader);
+  visit("menuMainLoader", a.menuMainLoader);
+  visit("menuSettingsLoader", a.menuSettingsLoader);
+  visit("menuAboutLoader", a.menuAboutLoader);
+  visit("menuChooseWorldLoader", a.menuChooseWorldLoader);
+  visit("menuChoosePrisonLoader", a.menuChoosePrisonLoader);
+  visit("menuNewComicsLoader", a.menuNewComicsLoader);
+  visit("menuOverLoader", a.menuOverLoader);
+  visit("menuWheelMainLayer", a.menuWheelMainLayer);
+  visit("menuMainMainLayer", a.menuMainMainLayer);
+  visit("menuSettingsMainLayer", a.menuSettingsMainLayer);
+  visit("menuAboutMainLayer", a.menuAboutMainLayer);
+  visit("menuChooseWorldMainLayer", a.menuChooseWorldMainLayer);
+  visit("menuChoosePrisonMainLayer", a.menuChoosePrisonMainLayer);
+  visit("menuNewComicsMainLayer", a.menuNewComicsMainLayer);
+  visit("menuOverMainLayer", a.menuOverMainLayer);
+  visit("menuMainTitleStillo", a.menuMainTitleStillo);
+  visit("worldLocks", a.worldLocks);
+  visit("prisonStatsCup", a.prisonStatsCup);
+  visit("tableParallaxLoader", a.tableParallaxLoader);
+  visit("parallaxLight", a.parallaxLight);
+  visit("parallaxBGW01Table", a.parallaxBGW01Table);
+  visit("blackhole", a.blackhole);
+  visit("blackhole2", a.blackhole2);
+  visit("tmpParallaxNo", a.tmpParallaxNo);
+  visit("worldPreloadLoader", a.worldPreloadLoader);
+  visit("worldPreloadNumber", a.worldPreloadNumber);
 }
 
 struct World {

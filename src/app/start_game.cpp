@@ -2,11 +2,13 @@
 
 #include "app/device.h"
 #include "app/game_context.h"
+#include "app/start_up.h"
 #include "loader/kp_settings.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/files/files.h"
 #include "platform/host/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/runtime.h"
 
@@ -40,6 +42,8 @@ void loadGameRecords(GameContext& game, platform::Runtime& runtime, const platfo
 }
 
 void startGame(GameContext& game, platform::Engine& engine) {
+  // On the desktop the screen never dims while a window is in front, there is no status
+  // bar, and touches come with several fingers already.
   if (engine.physics) {
     engine.physics->start();
     engine.physics->pause();
@@ -48,17 +52,24 @@ void startGame(GameContext& game, platform::Engine& engine) {
   KPSettings::sharedInstance().setEngine(&engine);
   loadGameRecords(game, *engine.runtime, *engine.files);
   game.engine = &engine;
-  if (!engine.stage) return;
-  auto& menuBGGroup = engine.stage->add<platform::Group>();
-  game.appState.menuBGGroup = menuBGGroup.handle();
-  constexpr float kGrey = 208.0f / 255.0f;
-  game.appState.background = addScreenCover(menuBGGroup, {kGrey, kGrey, kGrey, 1}).handle();
-  auto& blackBG = addScreenCover(*engine.stage, {0, 0, 0, 1});
-  blackBG.setAlpha(0);
-  game.appState.blackBG = blackBG.handle();
+  if (engine.stage) {
+    auto& menuBGGroup = engine.stage->add<platform::Group>();
+    game.appState.menuBGGroup = menuBGGroup.handle();
+    constexpr float kGrey = 208.0f / 255.0f;
+    game.appState.background = addScreenCover(menuBGGroup, {kGrey, kGrey, kGrey, 1}).handle();
+    auto& blackBG = addScreenCover(*engine.stage, {0, 0, 0, 1});
+    blackBG.setAlpha(0);
+    game.appState.blackBG = blackBG.handle();
+  }
+  // The particle presets and the smoke emitter "E1" in menuBGGroup come here once they exist.
+  startUpStepA(game);
 }
 
 void stopGame(GameContext& game) {
+  if (game.engine && game.engine->input) {
+    game.engine->input->systemEvents().remove(game.appState.applicationEventListener);
+    game.engine->input->keys().remove(game.appState.keyListener);
+  }
   KPSettings::sharedInstance().setEngine(nullptr);
   game.engine = nullptr;
 }

@@ -1,7 +1,7 @@
 // start_game: the game's load time, before the start-up steps take over.
 // The records are made fresh, the device checks run, delayed calls are bound to the
 // runtime, the physics world is started paused, the settings file is read from the documents
-// folder, and the menus' bottom group gets its grey background.
+// folder, the menus' bottom group gets its grey background, and start-up step A runs.
 #pragma once
 
 struct GameContext;

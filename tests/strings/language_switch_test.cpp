@@ -55,8 +55,9 @@ TEST_F(LanguageSwitch, TwelvePressesFromGermanVisitEveryLanguageWithItsFontSubti
     EXPECT_TRUE(image.hasPicture()) << wanted.image;
     EXPECT_EQ(widthOf(image), wanted.width) << expected;
     EXPECT_EQ(heightOf(image), wanted.height) << expected;
-    EXPECT_EQ(image.x(), 160);
-    EXPECT_EQ(image.y(), 222);
+    // (160, 222) of the resting screen, in the coordinates of the layer turning about the hub.
+    EXPECT_EQ(image.x(), 0);
+    EXPECT_DOUBLE_EQ(image.y(), 222 - context_.appState.wheelHubDistance);
     EXPECT_EQ(image.rotation(), -10);
     EXPECT_EQ(&menu_.child(menu_.numChildren() - 1), &image) << "in front";
   }

@@ -189,7 +189,7 @@ void Host::present() {
 
 void Host::runRealTime() {
   input_.system(SystemEventType::applicationStart);
-  while (!quit_) {
+  while (!quit_ && !runtime_.exitRequested()) {
     const int due = runtime_.runDueFrames(static_cast<double>(SDL_GetTicks64()), [this] { pollEvents(); });
     if (due == 0) SDL_Delay(1);
   }

@@ -45,6 +45,10 @@ class Runtime {
   Random& random() { return random_; }
   EventDispatcher& events() { return events_; }  // application-wide named events
 
+  // The application asks to end; the host stops its loop after the running frame.
+  void requestExit() { exitRequested_ = true; }
+  bool exitRequested() const { return exitRequested_; }
+
   Signal<FrameEvent> enterFrame;
   Signal<FrameEvent> physicsStep;
   Signal<FrameEvent> draw;
@@ -77,6 +81,7 @@ class Runtime {
   EventDispatcher events_;
   FrameEvent lastFrame_;
   std::int64_t virtualEpochSeconds_ = 1700000000;
+  bool exitRequested_ = false;
 };
 
 }  // namespace platform
