@@ -12,6 +12,7 @@
 #include "platform/display/animated_sprite.h"
 #include "platform/display/display.h"
 #include "platform/host/engine.h"
+#include "platform/particles/particles.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -100,6 +101,15 @@ json alerts(const GameContext& game, const ToJson& toJson) {
   return list;
 }
 
+// Every emitter by name: whether it emits, where it is, and how many particles are alive.
+json emitters(const platform::Particles* particles) {
+  json out = json::object();
+  if (!particles) return out;
+  for (const auto& e : particles->emitters())
+    out[e->name()] = {{"running", e->isRunning()}, {"x", e->x()}, {"y", e->y()}, {"particles", e->particleCount()}};
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json dumpGameState(const GameContext& game) {
@@ -112,5 +122,6 @@ nlohmann::json dumpGameState(const GameContext& game) {
       {"levelObjects", toJson(game.levelObjects)},
       {"settings", game.settings.settingsTable()},
       {"alerts", alerts(game, toJson)},
+      {"emitters", emitters(game.engine ? game.engine->particles : nullptr)},
   };
 }

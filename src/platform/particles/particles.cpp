@@ -84,13 +84,12 @@ void Particles::update(double elapsedMs) {
 void Particles::setAutoUpdate(bool on) {
   if (on == autoUpdates()) return;
   if (!on) {
-    runtime_.enterFrame.remove(frameListener_);
-    frameListener_ = 0;
+    frame_.disconnect();
     return;
   }
   // The first frame after switching on moves the clock by one frame.
   lastFrameMs_ = runtime_.now() - FrameClock::kFrameMs;
-  frameListener_ = runtime_.enterFrame.add([this](const FrameEvent& frame) {
+  frame_ = runtime_.enterFrame.connect([this](const FrameEvent& frame) {
     update(frame.time - lastFrameMs_);
     lastFrameMs_ = frame.time;
     return false;

@@ -13,7 +13,7 @@
 #include "platform/display/group.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/particles/particle_type.h"
-#include "platform/runtime/signal.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 
@@ -43,7 +43,7 @@ class Particles {
   void update(double elapsedMs);
   // Switches the per-frame update on the platform clock on or off.
   void setAutoUpdate(bool on);
-  bool autoUpdates() const { return frameListener_ != 0; }
+  bool autoUpdates() const { return frame_.connected(); }
 
   ParticleEmitter* emitter(std::string_view name);
   const ParticleEmitter* emitter(std::string_view name) const;
@@ -60,7 +60,7 @@ class Particles {
   std::vector<std::unique_ptr<ParticleEmitter>> emitters_;
   double nowMs_ = 0;
   double lastFrameMs_ = 0;
-  ListenerId frameListener_ = 0;
+  Connection frame_;
 };
 
 }  // namespace platform
