@@ -107,6 +107,11 @@ void makeEmitter(platform::Particles& particles, const std::string& name, double
 
 platform::Particles* gameParticles(GameContext& game) { return game.engine ? game.engine->particles : nullptr; }
 
+void putEmitterOnTop(GameContext& game, std::string_view emitter, platform::Group& group) {
+  platform::Particles* particles = gameParticles(game);
+  if (platform::DisplayObject* object = particles ? particles->displayObject(emitter) : nullptr) group.insert(*object);
+}
+
 std::string ringEmitterName(int n) { return "E_Rings_" + std::to_string(n); }
 
 void createParticlePresets(GameContext& game) {

@@ -6,12 +6,14 @@
 // update is left off; start-up switches it on when it first starts "E1".
 #pragma once
 #include <string>
+#include <string_view>
 
 struct GameContext;
 
 namespace platform {
+class Group;
 class Particles;
-}
+}  // namespace platform
 
 inline constexpr int kNumberOfRingEmitters = 9;
 
@@ -19,5 +21,7 @@ inline constexpr int kNumberOfRingEmitters = 9;
 void createParticlePresets(GameContext& game);
 // The engine's particle package, or null in a game without a platform.
 platform::Particles* gameParticles(GameContext& game);
+// Puts the named emitter's display object on top of `group`; nothing without one.
+void putEmitterOnTop(GameContext& game, std::string_view emitter, platform::Group& group);
 // "E_Rings_1" … "E_Rings_9".
 std::string ringEmitterName(int n);

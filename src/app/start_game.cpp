@@ -2,6 +2,7 @@
 
 #include "app/device.h"
 #include "app/game_context.h"
+#include "app/particle_presets.h"
 #include "app/start_up.h"
 #include "loader/kp_settings.h"
 #include "platform/display/group.h"
@@ -61,7 +62,7 @@ void startGame(GameContext& game, platform::Engine& engine) {
     blackBG.setAlpha(0);
     game.appState.blackBG = blackBG.handle();
   }
-  // The particle presets and the smoke emitter "E1" in menuBGGroup come here once they exist.
+  createParticlePresets(game);  // the smoke "E1" goes into menuBGGroup
   startUpStepA(game);
 }
 
@@ -70,6 +71,8 @@ void stopGame(GameContext& game) {
     game.engine->input->systemEvents().remove(game.appState.applicationEventListener);
     game.engine->input->keys().remove(game.appState.keyListener);
   }
+  if (game.engine && game.engine->runtime)
+    game.engine->runtime->enterFrame.remove(game.appState.gearWheelFrameListener);
   KPSettings::sharedInstance().setEngine(nullptr);
   game.engine = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "app/delayed_call.h"
 #include "app/game_context.h"
 #include "app/localization_game.h"
+#include "app/particle_presets.h"
 #include "app/shared_sprites.h"
 #include "app/stored_progress.h"
 #include "platform/audio/audio.h"
@@ -14,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/host/engine.h"
 #include "platform/input/input.h"
+#include "platform/particles/particles.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/runtime.h"
 
@@ -139,8 +141,10 @@ void startUpStepF(GameContext& game) {
 
 void startUpStepG(GameContext& game) {
   callScreen(game.screens.showMenuMain, true);
-  // The smoke emitter "E1" and the particles' automatic update start here once the particle
-  // presets exist.
+  if (platform::Particles* particles = gameParticles(game)) {
+    particles->start("E1");
+    particles->setAutoUpdate(true);
+  }
   if (game.engine && game.engine->audio) game.engine->audio->reserveChannels(kReservedAudioChannels);
   if (game.appState.sfxOn)
     performWithDelay(game, 100, [&game](const DelayedCallArgument&) {

@@ -4,6 +4,7 @@
 
 #include "app/delayed_call.h"
 #include "app/game_context.h"
+#include "app/particle_presets.h"
 #include "app/start_up.h"
 #include "loader/kappel_loader.h"
 #include "loader/kp_layer.h"
@@ -93,7 +94,7 @@ void setUpWorldParallax(GameContext& game) {
       // The grey rectangle covers the background until the world is entered.
       menuBGGroup->insert(*layer);
       if (platform::DisplayObject* background = platform::resolve(a.background)) menuBGGroup->insert(*background);
-      // The smoke emitter "E1" goes on top of them once the particle presets exist.
+      putEmitterOnTop(game, "E1", *menuBGGroup);
     }
   }
   if (game.engine && game.engine->audio && game.engine->files)

@@ -7,6 +7,8 @@
 #include "app/delayed_call.h"
 #include "app/game_context.h"
 #include "app/localization_game.h"
+#include "app/particle_presets.h"
+#include "effects/lightning.h"
 #include "loader/kappel_loader.h"
 #include "loader/kp_layer.h"
 #include "menus/about_screen.h"
@@ -168,7 +170,7 @@ void stackWheelInMenuBackground(GameContext& game) {
   for (platform::ObjectHandle handle :
        {a.menuWheelMainLayer, game.gameState.myRotatingGearMain, game.gameState.myGearBrakeMain})
     if (platform::DisplayObject* object = platform::resolve(handle)) menuBGGroup->insert(*object);
-  // The smoke emitter "E1" follows on top once the particle presets exist.
+  putEmitterOnTop(game, "E1", *menuBGGroup);
 }
 
 void prepareTheWheel(GameContext& game, KPLayer& wheel) {
@@ -224,7 +226,8 @@ void createMenus(GameContext& game) {
     }
   }
   createMenuTexts(game);
-  // The cup emitter "E_Cup" goes into the result layer here once the particle presets exist.
+  if (auto* overLayer = platform::resolveAs<platform::Group>(a.menuOverMainLayer))
+    putEmitterOnTop(game, "E_Cup", *overLayer);
 }
 
 void createMenuTexts(GameContext& game) { createMenuMainTexts(game); }
@@ -361,7 +364,7 @@ void playLightningSound(GameContext& game) {
 void pressEffects(GameContext& game, const MenuButton& button, platform::Point boltStart,
                   const platform::TouchEvent& touch) {
   if (platform::DisplayObject* sprite = platform::resolve(button.sprite)) animateButtonPress(game, *sprite);
-  // The bolt from boltStart to the finger is struck here once the lightning effect exists.
+  newLightning(game, boltStart.x, boltStart.y, touch.x, touch.y);
   playLightningSound(game);
 }
 
