@@ -81,7 +81,7 @@ platform::ObjectHandle newLightning(platform::Runtime& runtime, platform::Group&
   bolt->end = Vector2D::Sub({x2, y2}, centre);
   auto& picture = parent.add<platform::Snapshot>(kPictureWidth, kPictureHeight);
   picture.setPosition(centre.x, centre.y);
-  if (blur) picture.setFilter(platform::SnapshotFilter::blur);
+  if (blur) picture.setFilter(platform::SnapshotFilter::blur, 1);
   auto& lines = picture.group().add<BoltLines>();
   lines.lines().reserve(81);
   bolt->scratch.reserve(81);

@@ -81,9 +81,10 @@ TEST(Harness, StateDumpNamesTheSharedRecordsFields) {
   const fs::path state = scratch("state.json");
   ASSERT_EQ(runHarness("1 state " + state.string() + "\n1 quit\n"), 0);
   const std::string json = readAll(state);
-  for (const char* key : {"\"appState\"", "\"worlds\"", "\"gameState\"", "\"currentWorld\"", "\"settings\"",
-                          "\"alerts\"", "\"highestLevel\"", "\"wheelHubDistance\"", "\"myRotatingGear\"",
-                          "\"myAnimatedStilloButtonUP\"", "\"loadingScreen1\"", "\"levelMainLayer\""})
+  for (const char* key :
+       {"\"appState\"", "\"worlds\"", "\"gameState\"", "\"currentWorld\"", "\"settings\"", "\"alerts\"",
+        "\"highestLevel\"", "\"wheelHubDistance\"", "\"myRotatingGear\"", "\"myAnimatedStilloButtonUP\"",
+        "\"loadingScreen1\"", "\"levelMainLayer\"", "\"emitters\"", "\"E_Rings_9\""})
     EXPECT_NE(json.find(key), std::string::npos) << key;
 }
 
