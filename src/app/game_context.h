@@ -3,6 +3,7 @@
 // stays null in tests that need no clock.
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "app/alert_toolkit.h"
 #include "app/build_switches.h"
@@ -31,6 +32,7 @@ struct GameContext {
   Stash<platform::TweenId> transitionStash;
   Stash<platform::TweenId> gtStash;
   SettingsStore settings;
+  std::uint64_t settingsWriter = 0;  // the runtime listener that writes queued saves between frames
   platform::Runtime* runtime = nullptr;
   platform::Engine* engine = nullptr;  // set by startGame; null in tests that need no platform
   ScreenCalls screens;

@@ -9,8 +9,10 @@ namespace {
 constexpr std::string_view kIndexFile = "languages.xml";
 
 // The document's root element, or nothing (with one console line) when the file is unusable.
+// An element whose whole text is blanks keeps them (a string " " is a space, not nothing).
 std::optional<pugi::xml_node> loadRoot(pugi::xml_document& document, const std::filesystem::path& file) {
-  const pugi::xml_parse_result result = document.load_file(file.c_str());
+  const pugi::xml_parse_result result =
+      document.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (!result) {
     platform::console("QuilletXML: Could not read " + file.filename().string() + ": " + result.description());
     return std::nullopt;

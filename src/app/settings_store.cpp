@@ -52,8 +52,11 @@ SettingValue SettingsStore::defaultFor(std::string_view key) {
   return false;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path settingsPath)
-    : settingsPath_(std::move(settingsPath)), settingsTable_(readSettingsFile(settingsPath_)) {}
+SettingsStore::SettingsStore(std::filesystem::path settingsPath) : settingsPath_(std::move(settingsPath)) {
+  SettingsFile file = readSettingsFile(settingsPath_);
+  settingsTable_ = std::move(file.table);
+  unreadableOnDisk_ = file.unreadable;
+}
 
 SettingValue SettingsStore::loadSetting(std::string_view key) const {
   const auto it = settingsTable_.find(key);
@@ -63,14 +66,40 @@ SettingValue SettingsStore::loadSetting(std::string_view key) const {
 
 bool SettingsStore::saveSetting(std::string_view key, SettingValue value) {
   settingsTable_[std::string(key)] = std::move(value);
-  if (settingsPath_.empty()) return true;
-  return writeSettingsFile(settingsPath_, settingsTable_);
+  return save();
 }
 
 bool SettingsStore::saveSettings(const nlohmann::json& keysAndValues) {
   for (const auto& [key, value] : keysAndValues.items()) settingsTable_[key] = value;
+  return save();
+}
+
+bool SettingsStore::save() {
   if (settingsPath_.empty()) return true;
-  return writeSettingsFile(settingsPath_, settingsTable_);
+  pending_ = true;
+  return saveBetweenFrames_ || writePending();
+}
+
+bool SettingsStore::writePending() {
+  if (!pending_) return true;
+  if (unreadableOnDisk_ && !keepUnreadableFile()) return false;
+  if (!writeSettingsFile(settingsPath_, settingsTable_)) return false;
+  pending_ = false;
+  return true;
+}
+
+bool SettingsStore::keepUnreadableFile() {
+  std::filesystem::path kept = settingsPath_;
+  kept += kUnreadableSuffix;
+  std::error_code error;
+  std::filesystem::rename(settingsPath_, kept, error);
+  if (error && std::filesystem::exists(settingsPath_)) {
+    platform::console("Settings not saved: cannot keep the unreadable " + settingsPath_.string() + " as " +
+                      kept.filename().string() + ": " + error.message());
+    return false;
+  }
+  unreadableOnDisk_ = false;
+  return true;
 }
 
 double SettingsStore::loadNumber(std::string_view key) const {
@@ -99,11 +128,56 @@ int SettingsStore::loadWholeNumber(std::string_view key, int lowest, int highest
   return static_cast<int>(std::clamp(number, double(lowest), double(highest)));
 }
 
-nlohmann::json readSettingsFile(const std::filesystem::path& path) {
+namespace {
+
+// Walks the text without building anything and stops at the first container nested deeper
+// than the game writes, so a hostile file never reaches the recursive tree code.
+class NestingCheck : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool tooDeep = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool enter() {
+    tooDeep = ++depth_ > SettingsStore::kDeepestNesting;
+    return !tooDeep;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+};
+
+SettingsFile unreadable(const std::filesystem::path& path, std::string_view why) {
+  platform::console("Settings unreadable (" + std::string(why) + "), starting from defaults: " + path.string());
+  return SettingsFile{nlohmann::json::object(), true};
+}
+
+}  // namespace
+
+SettingsFile readSettingsFile(const std::filesystem::path& path) {
   const auto text = platform::readFile(path);
-  if (!text) return nlohmann::json::object();
+  if (!text) return {};
+  NestingCheck check;
+  if (!nlohmann::json::sax_parse(*text, &check))
+    return unreadable(path, check.tooDeep ? "nested too deep" : "not JSON");
   nlohmann::json table = nlohmann::json::parse(*text, nullptr, false);
-  return table.is_object() ? table : nlohmann::json::object();
+  if (!table.is_object()) return unreadable(path, "no object");
+  return {std::move(table), false};
 }
 
 bool writeSettingsFile(const std::filesystem::path& path, const nlohmann::json& table) {

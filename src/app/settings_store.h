@@ -8,6 +8,15 @@
 //
 // `loadSetting` returns what is stored, whatever its type. The typed reads are for callers
 // that need a number, a flag or a text: a stored value of another type counts as absent.
+//
+// A file that cannot be decoded (not JSON, not an object, or nested deeper than anything the
+// game writes) gives an empty table and one console line, and it is never thrown away: the
+// first save moves it aside to "settings.json.unreadable" (replacing an older one), so the
+// player's progress can still be rescued by hand.
+//
+// While playing, a save must not hold up a frame (a save syncs the disk twice): once
+// `saveBetweenFrames` is on, saves only change the table and `writePending` writes them,
+// which the game calls after each drawn frame and when it stops.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -20,6 +29,9 @@ using SettingValue = nlohmann::json;
 class SettingsStore {
  public:
   static constexpr std::string_view kFileName = "settings.json";
+  static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+  // The game stores flat values; anything nested deeper is not a file the game wrote.
+  static constexpr int kDeepestNesting = 3;
 
   // An empty table that is never written (tests, tools).
   SettingsStore() = default;
@@ -30,10 +42,16 @@ class SettingsStore {
   const nlohmann::json& settingsTable() const { return settingsTable_; }
 
   SettingValue loadSetting(std::string_view key) const;
-  // Puts the value in the table and writes the whole table; false when the write failed.
+  // Puts the value in the table and writes the whole table (or queues the write, see
+  // `saveBetweenFrames`); false when the write failed.
   bool saveSetting(std::string_view key, SettingValue value);
   // Several keys with one write (a batch of saves in a row leaves the same file).
   bool saveSettings(const nlohmann::json& keysAndValues);
+
+  void saveBetweenFrames(bool on) { saveBetweenFrames_ = on; }
+  bool hasPendingSave() const { return pending_; }
+  // Writes the table when a save is queued; false when that write failed (it stays queued).
+  bool writePending();
 
   double loadNumber(std::string_view key) const;
   bool loadFlag(std::string_view key) const;
@@ -45,11 +63,23 @@ class SettingsStore {
   static SettingValue defaultFor(std::string_view key);
 
  private:
+  bool save();
+  bool keepUnreadableFile();
+
   std::filesystem::path settingsPath_;
   nlohmann::json settingsTable_ = nlohmann::json::object();
+  bool unreadableOnDisk_ = false;
+  bool saveBetweenFrames_ = false;
+  bool pending_ = false;
 };
 
-// An object decoded from the file; an empty object when it is missing or holds no object.
-nlohmann::json readSettingsFile(const std::filesystem::path& path);
+struct SettingsFile {
+  nlohmann::json table = nlohmann::json::object();
+  bool unreadable = false;  // the file exists but holds no table the game could have written
+};
+
+// An object decoded from the file; an empty object when it is missing or holds no object
+// (then `unreadable` is set and the console says so).
+SettingsFile readSettingsFile(const std::filesystem::path& path);
 // Writes the table as one JSON object, replacing the file atomically; false on failure.
 bool writeSettingsFile(const std::filesystem::path& path, const nlohmann::json& table);

@@ -53,6 +53,11 @@ void startGame(GameContext& game, platform::Engine& engine) {
   KPSettings::sharedInstance().setEngine(&engine);
   loadGameRecords(game, *engine.runtime, *engine.files);
   game.engine = &engine;
+  game.settings.saveBetweenFrames(true);
+  game.settingsWriter = engine.runtime->betweenFrames.add([&game](const platform::FrameEvent&) {
+    game.settings.writePending();
+    return false;
+  });
   if (engine.stage) {
     auto& menuBGGroup = engine.stage->add<platform::Group>();
     game.appState.menuBGGroup = menuBGGroup.handle();
@@ -73,6 +78,10 @@ void stopGame(GameContext& game) {
   }
   if (game.engine && game.engine->runtime)
     game.engine->runtime->enterFrame.remove(game.appState.gearWheelFrameListener);
+  if (game.runtime) game.runtime->betweenFrames.remove(game.settingsWriter);
+  game.settingsWriter = 0;
+  game.settings.writePending();
+  game.settings.saveBetweenFrames(false);
   KPSettings::sharedInstance().setEngine(nullptr);
   game.engine = nullptr;
 }

@@ -1,7 +1,8 @@
 // start_game: the game's load time, before the start-up steps take over.
 // The records are made fresh, the device checks run, delayed calls are bound to the
 // runtime, the physics world is started paused, the settings file is read from the documents
-// folder, the menus' bottom group gets its grey background, and start-up step A runs.
+// folder (its saves from then on written between frames), the menus' bottom group gets its grey
+// background, and start-up step A runs.
 #pragma once
 
 struct GameContext;
@@ -13,7 +14,7 @@ struct Engine;
 }  // namespace platform
 
 void startGame(GameContext& game, platform::Engine& engine);
-// Lets go of the engine before it is torn down.
+// Writes a queued settings save and lets go of the engine before it is torn down.
 void stopGame(GameContext& game);
 
 // The part without display or physics (tests and tools that need only the records).

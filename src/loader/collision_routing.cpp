@@ -12,25 +12,19 @@
 
 struct KappelLoader::ContactSide {
   platform::DisplayObject* object = nullptr;
-  KPSprite* sprite = nullptr;
+  const KPTaggedNode* node = nullptr;  // a sprite or a bezier
   const BoundaryLine* line = nullptr;
 
-  bool tagged() const { return sprite || line; }
-  int tag() const { return sprite ? sprite->kpTag : line ? line->tag : 0; }
+  bool tagged() const { return node || line; }
+  int tag() const { return node ? node->kpTag : line ? line->tag : 0; }
 
   // The editor fixture whose body elements hold the element; the body's own name and 0 when
-  // no record covers it.
+  // no record covers it (beziers and boundary lines have none).
   void fixtureOf(int element, std::string& name, int& id) const {
-    name = sprite ? sprite->kpUniqueName : line ? line->uniqueName : std::string();
-    id = 0;
-    if (!sprite) return;
-    for (const auto& fixture : sprite->kpFixtures) {
-      if (fixture->firstElementIndex <= element && element <= fixture->lastElementIndex) {
-        name = fixture->kpFixtureName;
-        id = fixture->kpFixtureID;
-        return;
-      }
-    }
+    const auto* sprite = dynamic_cast<const KPSprite*>(node);
+    const KPFixture* fixture = sprite ? kp_fixtureForElement(sprite->kpFixtures, element) : nullptr;
+    name = fixture ? fixture->kpFixtureName : node ? node->kpUniqueName : line ? line->uniqueName : std::string();
+    id = fixture ? fixture->kpFixtureID : 0;
   }
 };
 
@@ -38,8 +32,8 @@ KappelLoader::ContactSide KappelLoader::contactSide(platform::ObjectHandle handl
   ContactSide side;
   side.object = platform::resolve(handle);
   if (!side.object) return side;
-  side.sprite = dynamic_cast<KPSprite*>(side.object);
-  if (!side.sprite) side.line = boundaryLine(*side.object);
+  side.node = dynamic_cast<const KPTaggedNode*>(side.object);
+  if (!side.node) side.line = boundaryLine(*side.object);
   return side;
 }
 

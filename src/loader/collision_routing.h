@@ -3,7 +3,7 @@
 // routed only in its phases "began" and "ended". The callback sees the body carrying the route's
 // first tag as spriteA, and for each side the name and number of the editor fixture whose body
 // elements hold the touching element (the body's unique name and 0 when no fixture record
-// covers it, as for boundary lines). One callback per event at most; bodies without a tag
+// covers it, as for beziers and boundary lines). One callback per event at most; bodies without a tag
 // match no route. The loader implements the operations (collision_routing.cpp).
 #pragma once
 #include <functional>

@@ -86,11 +86,68 @@ TEST_F(Settings, EverySaveKeepsEveryEarlierKeyAndAFreshStartReadsThemBack) {
   EXPECT_EQ(fresh.loadSetting("fromAnEarlierRun"), "kept");
 }
 
-TEST_F(Settings, ABrokenFileIsReplacedByTheNextSave) {
+// Nesting of `depth` arrays around a number, the way a hostile file is built.
+std::string nested(int depth) { return "{\"k\": " + std::string(depth - 1, '[') + "1" + std::string(depth - 1, ']') + "}"; }
+
+TEST_F(Settings, AFileNestedDeeperThanTheGameWritesIsUnreadableAndSaysSo) {
+  struct Case {
+    int depth;
+    bool readable;
+  } cases[] = {{1, true}, {3, true}, {4, false}, {100000, false}};
+  for (const Case& c : cases) {
+    write(file(), nested(c.depth));
+    platform::ConsoleCapture console;
+    const SettingsStore store(file());
+    EXPECT_EQ(store.settingsTable().contains("k"), c.readable) << c.depth;
+    EXPECT_EQ(console.contains("Settings unreadable (nested too deep)"), !c.readable) << c.depth;
+  }
   write(file(), "{broken");
+  platform::ConsoleCapture console;
+  const SettingsStore store(file());
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_EQ(console.lines()[0], "Settings unreadable (not JSON), starting from defaults: " + file().string());
+}
+
+TEST_F(Settings, AnUnreadableFileIsKeptBesideTheNewOneAtTheFirstSave) {
+  const fs::path kept = root_ / "settings.json.unreadable";
+  for (const char* broken : {"{\"world01HighestLevel\": 14, broken", "[\"an older broken one\"]"}) {
+    write(file(), broken);
+    platform::ConsoleCapture quiet;
+    SettingsStore store(file());
+    EXPECT_EQ(*platform::readFile(file()), broken) << "nothing moves before a save";
+    ASSERT_TRUE(store.saveSetting("lastWorldPlayed", 3));
+    ASSERT_TRUE(store.saveSetting("soundOff", true));
+    EXPECT_EQ(onDisk(), json({{"lastWorldPlayed", 3}, {"soundOff", true}}));
+    EXPECT_EQ(*platform::readFile(kept), broken);  // the newest unreadable file
+  }
+  write(file(), nested(100000));
+  platform::ConsoleCapture quiet;
   SettingsStore store(file());
-  ASSERT_TRUE(store.saveSetting("lastWorldPlayed", 3));
-  EXPECT_EQ(onDisk(), json({{"lastWorldPlayed", 3}}));
+  ASSERT_TRUE(store.saveSetting("language", "fr"));
+  EXPECT_EQ(platform::readFile(kept)->size(), nested(100000).size());
+}
+
+TEST_F(Settings, SavesBetweenFramesWaitForTheirWrite) {
+  write(file(), R"({"language": "de"})");
+  SettingsStore store(file());
+  store.saveBetweenFrames(true);
+  EXPECT_TRUE(store.saveSetting("language", "fr"));
+  EXPECT_TRUE(store.saveSetting("soundOff", true));
+  EXPECT_EQ(onDisk(), json({{"language", "de"}}));
+  EXPECT_EQ(store.loadSetting("language"), "fr");
+  ASSERT_TRUE(store.hasPendingSave());
+  EXPECT_TRUE(store.writePending());
+  EXPECT_FALSE(store.hasPendingSave());
+  EXPECT_EQ(onDisk(), json({{"language", "fr"}, {"soundOff", true}}));
+
+  fs::create_directory(root_ / "settings.json.tmp");  // a write that fails stays queued
+  ASSERT_TRUE(store.saveSetting("language", "it"));
+  platform::ConsoleCapture quiet;
+  EXPECT_FALSE(store.writePending());
+  EXPECT_TRUE(store.hasPendingSave());
+  fs::remove(root_ / "settings.json.tmp");
+  EXPECT_TRUE(store.writePending());
+  EXPECT_EQ(onDisk()["language"], "it");
 }
 
 TEST_F(Settings, ASaveInterruptedAfterTheTemporaryFileLeavesTheOldFileWhole) {

@@ -66,3 +66,33 @@ TEST_F(StartGame, LoadTimeReadsTheSettingsAndBuildsTheMenuBackground) {
   EXPECT_EQ(blackBG->alpha(), 0);
   EXPECT_EQ(blackBG->fillColor(), (platform::Color{0, 0, 0, 1}));
 }
+
+TEST_F(StartGame, SettingsSavedDuringAFrameAreWrittenAfterItAndAtTheStop) {
+  platform::Runtime runtime;
+  platform::Files files(root_ / "resources", root_);
+  platform::Engine engine;
+  engine.runtime = &runtime;
+  engine.files = &files;
+  GameContext game;
+  startGame(game, engine);
+  const auto onDisk = [&] { return readSettingsFile(root_ / "settings.json").table; };
+
+  bool fileDuringTheFrame = true;
+  runtime.enterFrame.add([&](const platform::FrameEvent&) {
+    game.settings.saveSetting("lastWorldPlayed", 2);
+    fileDuringTheFrame = std::filesystem::exists(root_ / "settings.json");
+    return false;
+  });
+  runtime.stepLogic();
+  EXPECT_FALSE(fileDuringTheFrame);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "settings.json"));
+  runtime.drawFrame();
+  EXPECT_EQ(onDisk(), nlohmann::json({{"lastWorldPlayed", 2}}));
+
+  runtime.enterFrame.clear();
+  game.settings.saveSetting("soundOff", true);
+  stopGame(game);
+  EXPECT_EQ(onDisk()["soundOff"], true);
+  game.settings.saveSetting("language", "ja");  // after the stop a save writes at once
+  EXPECT_EQ(onDisk()["language"], "ja");
+}

@@ -1,8 +1,11 @@
 // Sprite-sheet documents: the document cache, the lookups and their messages, frame tables.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "loader/kp_dictionary.h"
 #include "loader/nodes/rv_document_loader.h"
+#include "platform/files/file_io.h"
 #include "platform/runtime/console.h"
 #include "settings_scope.h"
 
@@ -76,6 +79,30 @@ TEST_F(RVDocuments, DocumentsAreReadOnceAndServedFromTheCache) {
   loader.dictionaryForSpriteNamed("Door", "Cell", "RV_Test.prvs");
   EXPECT_EQ(loader.dictionaryForSpriteNamed("Wall", "Cell", "RV_Test.prvs")->stringForKey("RVSceneName"),
             "RV_Test.prvs");
+}
+
+TEST_F(RVDocuments, TheMemoTellsDocumentsWithTheSameNamesApart) {
+  const auto copied = std::filesystem::path(testing::TempDir()) / "rv_twins";
+  std::filesystem::create_directories(copied / "images");
+  const std::string text = *platform::readFile(fixturePath("resources/images/RV_Test.prvs"));
+  std::string twin = text;
+  twin.replace(twin.find("{{0, 0}, {32, 32}}"), 18, "{{2, 2}, {30, 30}}");
+  std::ofstream(copied / "images/RV_Test.prvs") << text;
+  std::ofstream(copied / "images/RV_Twin.prvs") << twin;
+  KPSettings::sharedInstance().resourceDir = copied;
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(frameOf(loader.dictionaryForSpriteNamed("Wall", "Cell", "RV_Test.prvs")), "{{0, 0}, {32, 32}}");
+    EXPECT_EQ(frameOf(loader.dictionaryForSpriteNamed("Wall", "Cell", "RV_Twin.prvs")), "{{2, 2}, {30, 30}}");
+  }
+  const auto inBoth = [&](auto lookUp) {
+    KPDictionary* first = lookUp("RV_Test.prvs");
+    KPDictionary* second = lookUp("RV_Twin.prvs");
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+  };
+  inBoth([&](const char* document) { return loader.dictionaryForSheetNamed("Cell", document); });
+  inBoth([&](const char* document) { return loader.dictionaryForAnimationNamed("Blink", document); });
 }
 
 TEST_F(RVDocuments, AMissingDocumentIsReportedOnceAndStaysEmpty) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "loader/nodes/bezier.h"
+#include "loader/nodes/sprite.h"
 #include "loader_scene.h"
 
 namespace {
@@ -81,3 +83,29 @@ TEST(KPBezier, ReleaseTakesTheBodyAlong) {
 }
 
 }  // namespace
+
+// "Type" is compared as the number the content holds, for sprites and beziers alike.
+TEST(KPBezier, BodyTypeCodesAreExactNumbers) {
+  struct Case {
+    PV type;
+    std::optional<platform::BodyType> body;
+  } cases[] = {
+      {I(0), platform::BodyType::staticBody},    {R(1), platform::BodyType::kinematicBody},
+      {I(2), platform::BodyType::dynamicBody},   {R(2.5), platform::BodyType::staticBody},
+      {R(1.9), platform::BodyType::staticBody},  {R(3), std::nullopt},
+      {R(3.2), platform::BodyType::staticBody},  {I(-2), platform::BodyType::staticBody},
+  };
+  for (const Case& c : cases) {
+    LoaderScene scene;
+    KappelLoader& loader = scene.load(
+        "types.pkps",
+        levelDocument({bezier("Rail", true, false, {curve(0, 0, 10, 0)}, with(physics(0, false), {{"Type", c.type}})),
+                       sprite("Box", 5, 50, 50, {{"PhysicProperties", with(boxBody(0, {{"b", 1}}), {{"Type", c.type}})}})}));
+    const platform::BodyId bodies[] = {loader.bezierWithUniqueName("Rail")->kpBody,
+                                       loader.spriteWithUniqueName("Box")->kpBody};
+    for (const platform::BodyId body : bodies) {
+      ASSERT_EQ(body.isNull(), !c.body) << c.type.xml;
+      if (c.body) EXPECT_EQ(scene.world.bodyType(body), *c.body) << c.type.xml;
+    }
+  }
+}

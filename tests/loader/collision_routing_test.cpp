@@ -1,6 +1,7 @@
 // Contact routing by tag: which callback runs, who is spriteA, and which fixture was touched.
 #include <gtest/gtest.h>
 
+#include "loader/nodes/bezier.h"
 #include "loader/nodes/sprite.h"
 #include "loader_scene.h"
 
@@ -147,6 +148,34 @@ TEST(CollisionRouting, RealContactsReachTheirRoute) {
   });
   level.scene.runFrames(120);
   EXPECT_GE(began, 1);  // one per touching pair of elements
+}
+
+TEST(CollisionRouting, ATaggedBezierFloorReachesItsRoute) {
+  LoaderScene scene;
+  const PV floor = D(
+      {{"NodeType", S("KPBezier")},
+       {"TextureProperties",
+        D({{"UniqueName", S("Floor")}, {"Tag", I(12)}, {"IsSimpleLine", B(true)}, {"IsDrawable", B(false)},
+           {"Curves", A({D({{"StartPoint", P(0, 150)}, {"StartControlPoint", P(0, 150)},
+                             {"EndControlPoint", P(320, 150)}, {"EndPoint", P(320, 150)}})})}})},
+       {"PhysicsProperties", D({{"Type", I(0)}, {"Category", I(1)}, {"Mask", I(65535)}})}});
+  KappelLoader& loader = scene.load(
+      "floor.pkps", levelDocument({sprite("Blob", HERO, 100, 100, {{"PhysicProperties", boxBody(2, {{"b", 1}})}}), floor}));
+  loader.useKappelCollisionHandling();
+  std::vector<KPCollisionEvent> calls;
+  loader.registerBeginOrEndCollisionCallbackBetweenTags(12, HERO, [&](const KPCollisionEvent& event) {
+    calls.push_back(event);
+  });
+  scene.world.setGravity({0, 10});
+  scene.world.start();
+  scene.runFrames(120);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].phase, "began");
+  EXPECT_EQ(calls[0].spriteA, loader.bezierWithUniqueName("Floor"));
+  EXPECT_EQ(calls[0].spriteB, loader.spriteWithUniqueName("Blob"));
+  EXPECT_EQ(calls[0].kpFixtureNameA, "Floor");
+  EXPECT_EQ(calls[0].kpFixtureIdA, 0);
+  EXPECT_EQ(calls[0].kpFixtureNameB, "b");
 }
 
 TEST(CollisionRouting, CallbackMayCancelItsOwnRoute) {

@@ -27,7 +27,8 @@ struct JointLevel {
                        sprite("B", 0, 200, 100, {{"PhysicProperties", body()}}),
                        sprite("C", 0, 300, 100, {{"PhysicProperties", body()}}),
                        sprite("Flipped", 0, 100, 300, {{"PhysicProperties", body()}}, {{"FlipX", B(true)}}),
-                       sprite("Doubled", 0, 200, 300, {{"PhysicProperties", body()}}, {{"Scale", P(2, 3)}})},
+                       sprite("Doubled", 0, 200, 300, {{"PhysicProperties", body()}}, {{"Scale", P(2, 3)}}),
+                       sprite("Bodiless", 0, 300, 300)},
                       std::move(joints)));
   }
   platform::JointInfo info(const std::string& name) const {
@@ -79,13 +80,14 @@ TEST(KPJoint, AnchorsFollowTheSignedDocumentScale) {
 
 TEST(KPJoint, DescriptionsThatJoinNothing) {
   JointLevel level({joint("Seven", 7, "A", "B"), joint("Gear", 4, "A", "B"), joint("Same", 1, "A", "A"),
-                    joint("Dangling", 1, "A", "Nobody")});
+                    joint("Dangling", 1, "A", "Nobody"), joint("ToBodiless", 5, "A", "Bodiless")});
   EXPECT_TRUE(level.scene.console.contains("Unknown joint type 7 in Kappel file."));
   EXPECT_TRUE(level.scene.console.contains("ERROR: ObjectA equal ObjectB in joint creation - Box2D will assert."));
-  for (const char* name : {"Seven", "Gear", "Same", "Dangling"}) {
+  for (const char* name : {"Seven", "Gear", "Same", "Dangling", "ToBodiless"}) {
     KPJoint* made = level.loader->jointWithUniqueName(name);
     ASSERT_NE(made, nullptr) << name;  // the loader keeps every record
     EXPECT_FALSE(made->hasPhysicsJoint()) << name;
+    EXPECT_EQ(made->kpJointType, KPJointType::distance) << name;  // no kind without a joint
   }
   EXPECT_TRUE(level.loader->spriteWithUniqueName("A")->jointsList().empty());
   EXPECT_EQ(KPJoint::jointWithDictionary(nullptr, level.loader), nullptr);

@@ -72,15 +72,18 @@ TEST(PathMovement, APathThatIsNotCyclicEndsOnceAndPauses) {
 
 TEST(PathMovement, CyclicPathTravelsBackMirrored) {
   PathLevel level(kFivePoints, settings("Track", {{"PathFlipX", B(true)}}));
-  double furthest = 0;
+  double furthest = 0, largestStep = 0;
   bool cameBack = false;
   for (int i = 0; i < 100; ++i) {
+    const double before = level.runner->x();
     level.scene.runFrames(1);
+    largestStep = std::max(largestStep, std::abs(level.runner->x() - before));
     furthest = std::max(furthest, level.runner->x());
     if (furthest > 399 && level.runner->x() < 300) cameBack = true;
   }
   EXPECT_NEAR(furthest, 400, 1e-9);
   EXPECT_TRUE(cameBack);
+  EXPECT_LT(largestStep, 400.0 / 60 + 0.1);  // travelled back, never jumped
   EXPECT_EQ(level.runner->xScale(), -1);
   EXPECT_FALSE(level.runner->isPathMovementPaused());
   level.scene.runFrames(40);  // back at the start: mirrored again and on its way out
@@ -109,8 +112,12 @@ TEST(PathMovement, PausingDoesNotAdvanceTheSprite) {
   level.scene.runFrames(180);
   EXPECT_EQ(level.runner->x(), x);
   level.runner->startPathMovement();
-  level.scene.runFrames(1);
-  EXPECT_NEAR(level.runner->x(), x, 2);  // one tick's step (1.7), not three seconds'
+  double previous = x;
+  for (int tick = 1; tick <= 3; ++tick) {  // each tick one step (1.7), never the three seconds paused
+    level.scene.runFrames(1);
+    EXPECT_NEAR(level.runner->x(), previous, 2) << "tick " << tick;
+    previous = level.runner->x();
+  }
 }
 
 TEST(PathMovement, RelativeMovementStartsWhereTheSpriteStands) {

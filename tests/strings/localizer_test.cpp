@@ -43,6 +43,8 @@ TEST(Localizer, LooksKeysUpInTheCurrentTable) {
       {"new record!", "New record!"},                  // element names are not read
       {"Tip 1 - Rotation", "Turn it\nround & round"},  // content as written, entities decoded
       {"", ""},                                        // the empty key is a key like any other
+      {"blank", " "},                                  // text of blanks only is text
+      {"indent", "\t  "},
       {"world01", "NO STRING"},                        // only in another table
       {"no key", "NO STRING"},                         // a child without name adds nothing
   };

@@ -3,6 +3,7 @@
 #include "loader/kp_array.h"
 #include "loader/kp_dictionary.h"
 #include "loader/kp_settings.h"
+#include "loader/nodes/body.h"
 #include "platform/display/shapes.h"
 #include "platform/physics/physics.h"
 
@@ -24,17 +25,6 @@ std::vector<BezierCurve> curvesOf(const KPDictionary& texture) {
                       point(*curve, "EndPoint")});
   }
   return curves;
-}
-
-platform::BodyType bodyTypeOf(int type) {
-  switch (type) {
-    case 1:
-      return platform::BodyType::kinematicBody;
-    case 2:
-      return platform::BodyType::dynamicBody;
-    default:
-      return platform::BodyType::staticBody;
-  }
 }
 
 }  // namespace
@@ -78,9 +68,9 @@ void KPBezier::draw(const std::vector<BezierCurve>& curves) {
 }
 
 void KPBezier::buildBody(const KPDictionary& physics, const std::vector<BezierCurve>& curves) {
-  const int type = physics.intForKey("Type");
+  const auto type = kp_bodyTypeOf(physics);
   platform::PhysicsWorld* world = KPSettings::sharedInstance().physics();
-  if (type == 3 || !world) return;
+  if (!type || !world) return;
   platform::FixtureElement settings;
   settings.density = static_cast<float>(physics.floatForKey("Density"));
   settings.friction = static_cast<float>(physics.floatForKey("Friction"));
@@ -114,7 +104,7 @@ void KPBezier::buildBody(const KPDictionary& physics, const std::vector<BezierCu
   }
   if (elements.empty()) return;
   platform::BodyDef def;
-  def.type = bodyTypeOf(type);
+  def.type = *type;
   def.object = handle();
   kpBody = world->createBody(def, elements);
   world->setFixedRotation(kpBody, physics.boolForKey("FixedRot"));

@@ -9,17 +9,6 @@
 
 namespace {
 
-platform::BodyType bodyType(int type) {
-  switch (type) {
-    case 1:
-      return platform::BodyType::kinematicBody;
-    case 2:
-      return platform::BodyType::dynamicBody;
-    default:
-      return platform::BodyType::staticBody;
-  }
-}
-
 void applyBodySettings(platform::PhysicsWorld& world, platform::BodyId body, const KPDictionary& info) {
   world.setFixedRotation(body, info.boolForKey("FixedRot"));
   world.setBullet(body, info.boolForKey("IsBullet"));
@@ -34,6 +23,16 @@ void applyBodySettings(platform::PhysicsWorld& world, platform::BodyId body, con
 
 }  // namespace
 
+std::optional<platform::BodyType> kp_bodyTypeOf(const KPDictionary& description) {
+  const KPObject* held = description.objectForKey("Type");
+  // A missing type reads as the whole number 0, with that read's message.
+  const double type = held ? held->numberValue().value_or(0) : description.intForKey("Type");
+  if (type == 3) return std::nullopt;
+  if (type == 1) return platform::BodyType::kinematicBody;
+  if (type == 2) return platform::BodyType::dynamicBody;
+  return platform::BodyType::staticBody;
+}
+
 void kp_removeBody(KPSprite& sprite) {
   if (platform::PhysicsWorld* world = KPSettings::sharedInstance().physics()) world->removeBody(sprite.kpBody);
   sprite.kpBody = {};
@@ -45,8 +44,8 @@ void kp_buildBody(KPSprite& sprite) {
   if (!sprite.kpFixtures.empty() || !sprite.kpBody.isNull()) kp_removeBody(sprite);
   if (!sprite.kpPhysicalInfo) return;
   const KPDictionary& info = *sprite.kpPhysicalInfo;
-  const int type = info.intForKey("Type");
-  if (type == 3) return;
+  const auto type = kp_bodyTypeOf(info);
+  if (!type) return;
   const KPArray* shapes = info.arrayForKey("RV_ComplexShapes");
   if (!shapes) return;
 
@@ -64,7 +63,7 @@ void kp_buildBody(KPSprite& sprite) {
   platform::PhysicsWorld* world = KPSettings::sharedInstance().physics();
   if (!world) return;
   platform::BodyDef def;
-  def.type = bodyType(type);
+  def.type = *type;
   def.position = {kp_toFloat(sprite.x()), kp_toFloat(sprite.y())};
   def.rotation = kp_toFloat(sprite.rotation());
   def.object = sprite.handle();

@@ -4,8 +4,16 @@
 // they took, so the ranges run on from 1 over the whole element list. Rebuilding first removes
 // the old body and records, so a rebuilt sprite's ranges start again from 1.
 #pragma once
+#include <optional>
 
+#include "platform/physics/physics_types.h"
+
+class KPDictionary;
 class KPSprite;
+
+// The kind of body the description's "Type" asks for, compared as the number the content
+// holds (2.5 is none of the codes, so static); nothing for 3.
+std::optional<platform::BodyType> kp_bodyTypeOf(const KPDictionary& description);
 
 // Builds (or rebuilds) the body of the sprite from its kpPhysicalInfo, in the loader's
 // physics world when there is one.

@@ -170,8 +170,8 @@ std::shared_ptr<KPJoint> KPJoint::jointWithDictionary(KPDictionary* description,
   const auto def = physicsJointDef(*type, *description, ends);
   if (!world || !def) return joint;
   joint->physicsJoint = world->createJoint(*def);
-  joint->kpJointType = *type;
   if (joint->hasPhysicsJoint()) {
+    joint->kpJointType = *type;  // a joint that made nothing stays the default kind
     a->kpAttachedJoint.push_back(joint);
     b->kpAttachedJoint.push_back(joint);
   }

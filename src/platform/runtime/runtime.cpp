@@ -21,6 +21,9 @@ std::int64_t Runtime::systemTimeSeconds() const {
   return virtualEpochSeconds_ + static_cast<std::int64_t>(clock_.timeMs() / 1000);
 }
 
-void Runtime::drawFrame() { draw.emit(lastFrame_); }
+void Runtime::drawFrame() {
+  draw.emit(lastFrame_);
+  betweenFrames.emit(lastFrame_);
+}
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 // One frame, in order: (1) the host delivers input events; (2) due delayed calls run, by due
 // time, then creation; (3) tweens move and `enterFrame` is emitted with the frame's time;
 // (4) `physicsStep` listeners advance the physics world one 1/60 s step; (5) `draw`
-// listeners draw. The runtime knows nothing of physics or drawing: those modules listen to
+// listeners draw; (6) `betweenFrames` listeners do work that must not delay the frame's
+// picture (the settings' disk writes). The runtime knows nothing of physics or drawing: those modules listen to
 // the two hooks. `stepLogic` runs (2)-(4) and moves the clock to the next frame, `drawFrame`
-// runs (5), `runFrame` both. A real-time host asks `framesDue(wallClockMs())` how many logic
+// runs (5) and (6), `runFrame` both. A real-time host asks `framesDue(wallClockMs())` how many logic
 // steps to run before it draws once; a virtual host runs one frame per loop.
 #pragma once
 #include <cstdint>
@@ -52,6 +53,7 @@ class Runtime {
   Signal<FrameEvent> enterFrame;
   Signal<FrameEvent> physicsStep;
   Signal<FrameEvent> draw;
+  Signal<FrameEvent> betweenFrames;
 
   void stepLogic();
   void drawFrame();
