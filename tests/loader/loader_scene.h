@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,7 +175,15 @@ class LoaderScene {
   // Writes the document into the levels folder of a storage folder and loads it from there.
   KappelLoader& load(const std::string& name, const std::string& document, bool instantiate = true) {
     std::ofstream(folder_ / "levels" / name, std::ios::binary) << document;
+    const std::size_t linesBefore = console.lines().size();
     loaders.push_back(KappelLoader::initWithContentOfFile(name, folder_));
+    // A document or test sheet the search cannot find leaves a test nothing to look at but crashes.
+    for (std::size_t i = linesBefore; i < console.lines().size(); ++i)
+      if (console.lines()[i] == "KAPPEL ERROR: Level file not found.")
+        throw std::runtime_error("the loader does not find " + name + " in " + (folder_ / "levels").string());
+    const KPSettings& settings = KPSettings::sharedInstance();
+    if (!settings.findResource(settings.imageFileWithFolder("RV_Test.prvs")))
+      throw std::runtime_error("the loader does not find the test sheet RV_Test.prvs beside " + name);
     if (instantiate) loaders.back()->instantiateSprites();
     return *loaders.back();
   }

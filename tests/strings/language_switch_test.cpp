@@ -15,12 +15,14 @@ double heightOf(const platform::DisplayObject& object) { return object.localBox(
 class LanguageSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(STILLO_ASSETS_DIR) / "languages.xml"))
+        << "no built resources in " << STILLO_ASSETS_DIR;
     platform::images().setResourceFolder(STILLO_ASSETS_DIR);
     context_.localizer.initiate(STILLO_ASSETS_DIR);
   }
 
   // The only subtitle image on the layer, checked to be the one the context points at.
-  const platform::Image& subtitle() const {
+  const platform::Image* subtitle() const {
     const platform::Image* found = nullptr;
     for (std::size_t i = 0; i < menu_.numChildren(); ++i)
       if (auto* image = dynamic_cast<const platform::Image*>(&menu_.child(i))) {
@@ -29,7 +31,7 @@ class LanguageSwitch : public ::testing::Test {
       }
     EXPECT_NE(found, nullptr);
     EXPECT_EQ(platform::resolve(context_.gameState.logoSubtile), found);
-    return *found;
+    return found;
   }
 
   GameContext context_;
@@ -50,7 +52,9 @@ TEST_F(LanguageSwitch, TwelvePressesFromGermanVisitEveryLanguageWithItsFontSubti
     EXPECT_EQ(context_.fonts.menuFont, fontForLanguage(expected, false));
     EXPECT_EQ(context_.settings.loadText("language"), expected);
 
-    const platform::Image& image = subtitle();
+    const platform::Image* shown = subtitle();
+    ASSERT_NE(shown, nullptr) << "no subtitle for " << expected;
+    const platform::Image& image = *shown;
     const LogoSubtitle wanted = logoSubtitleFor(expected);
     EXPECT_TRUE(image.hasPicture()) << wanted.image;
     EXPECT_EQ(widthOf(image), wanted.width) << expected;
@@ -72,7 +76,9 @@ TEST_F(LanguageSwitch, FontsFollowThePlatformFamilyAndFireBuildsSkipKorean) {
 
   context_.switches.targetPlatform = "FIRE";
   EXPECT_EQ(switchToNextLanguage(context_, menu_), "pt-BR");
-  EXPECT_EQ(widthOf(subtitle()), 118);
+  const platform::Image* shown = subtitle();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(widthOf(*shown), 118);
 
   context_.switches.targetPlatform = "IOS";
   setCorrectFont(context_, "ru");
