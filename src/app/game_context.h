@@ -3,7 +3,6 @@
 // stays null in tests that need no clock.
 #pragma once
 #include <array>
-#include <cstdint>
 
 #include "app/alert_toolkit.h"
 #include "app/build_switches.h"
@@ -14,6 +13,7 @@
 #include "app/settings_store.h"
 #include "app/shared_records.h"
 #include "app/stash.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 class Runtime;
@@ -32,7 +32,7 @@ struct GameContext {
   Stash<platform::TweenId> transitionStash;
   Stash<platform::TweenId> gtStash;
   SettingsStore settings;
-  std::uint64_t settingsWriter = 0;  // the runtime listener that writes queued saves between frames
+  platform::Connection settingsWriter;  // writes queued saves between frames while the game runs
   platform::Runtime* runtime = nullptr;
   platform::Engine* engine = nullptr;  // set by startGame; null in tests that need no platform
   ScreenCalls screens;

@@ -54,7 +54,7 @@ void startGame(GameContext& game, platform::Engine& engine) {
   loadGameRecords(game, *engine.runtime, *engine.files);
   game.engine = &engine;
   game.settings.saveBetweenFrames(true);
-  game.settingsWriter = engine.runtime->betweenFrames.add([&game](const platform::FrameEvent&) {
+  game.settingsWriter = engine.runtime->betweenFrames.connect([&game](const platform::FrameEvent&) {
     game.settings.writePending();
     return false;
   });
@@ -78,8 +78,7 @@ void stopGame(GameContext& game) {
   }
   if (game.engine && game.engine->runtime)
     game.engine->runtime->enterFrame.remove(game.appState.gearWheelFrameListener);
-  if (game.runtime) game.runtime->betweenFrames.remove(game.settingsWriter);
-  game.settingsWriter = 0;
+  game.settingsWriter.disconnect();
   game.settings.writePending();
   game.settings.saveBetweenFrames(false);
   KPSettings::sharedInstance().setEngine(nullptr);
