@@ -9,6 +9,7 @@ int main(int, char**) {
   platform::HostOptions options;
   options.window = true;
   options.clock = platform::ClockMode::realTime;
+  options.rememberWindow = true;
   platform::Host host(options);
   if (!host.ok()) return 1;
   GameContext game;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/display/group.h"
-#include "platform/input/input.h"
 #include "platform/display/shapes.h"
+#include "platform/input/input.h"
 
 using namespace platform;
 
@@ -79,8 +79,11 @@ TEST(Touch, HiddenObjectsTakeTouchesOnlyWhenHitTestable) {
     bool hitTestable;
     bool receives;
   };
-  const Case cases[] = {{true, 1, false, true},   {false, 1, false, false}, {true, 0, false, false},
-                        {false, 1, true, true},   {true, 0, true, true}};
+  const Case cases[] = {{true, 1, false, true},
+                        {false, 1, false, false},
+                        {true, 0, false, false},
+                        {false, 1, true, true},
+                        {true, 0, true, true}};
   for (const Case& c : cases) {
     TouchStage s;
     Rect& r = s.square(s.root, "r", 10, 10, 10, true);
@@ -171,20 +174,53 @@ TEST(Touch, SdlMouseAndKeysArriveAsFingerZeroAndBack) {
   EXPECT_EQ(keys, (std::vector<std::string>{"back:down", "back:up", "back:down", "back:up", "a:down", "a:up"}));
 }
 
-TEST(Touch, MinimiseAndRestoreAreSuspendAndResumeOnce) {
-  TouchStage s;
-  std::vector<SystemEventType> events;
-  s.input.systemEvents().add([&](const SystemEvent& e) { return events.push_back(e.type), true; });
-  const Viewport v;
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  for (auto kind : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
-    e.window.event = static_cast<Uint8>(kind);
-    s.input.handleSdlEvent(e, v, 1, 0);
+TEST(Touch, MinimisingOrLeavingTheWindowSuspendsOnceAndComingBackResumes) {
+  using W = SDL_WindowEventID;
+  constexpr auto suspend = SystemEventType::applicationSuspend, resume = SystemEventType::applicationResume;
+  struct Case {
+    const char* what;
+    std::vector<W> window;
+    std::vector<SystemEventType> seen;
+  };
+  const Case cases[] = {
+      {"a restore from maximised is no resume",
+       {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+       {suspend, resume}},
+      {"another window takes the focus", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {suspend, resume}},
+      {"minimising also takes the focus away",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+       {suspend, resume}},
+  };
+  for (const Case& c : cases) {
+    TouchStage s;
+    std::vector<SystemEventType> events;
+    s.input.systemEvents().add([&](const SystemEvent& e) { return events.push_back(e.type), true; });
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (W kind : c.window) {
+      e.window.event = static_cast<Uint8>(kind);
+      s.input.handleSdlEvent(e, Viewport{}, 1, 0);
+    }
+    EXPECT_EQ(events, c.seen) << c.what;
   }
-  EXPECT_EQ(events, (std::vector<SystemEventType>{SystemEventType::applicationSuspend,
-                                                  SystemEventType::applicationResume}))
-      << "a restore from maximised is no resume";
+}
+
+TEST(Touch, DuringPlayTheCursorHidesAfterTwoStillSecondsAndShowsWhenTheMouseMoves) {
+  TouchStage s;
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  EXPECT_TRUE(s.input.cursorShown(60000)) << "outside play it never hides";
+  s.input.setCursorHidesWhenIdle(true, 1000);
+  EXPECT_TRUE(s.input.cursorShown(2999));
+  EXPECT_FALSE(s.input.cursorShown(3000));
+  s.input.handleSdlEvent(move, Viewport{}, 1, 3500);
+  EXPECT_TRUE(s.input.cursorShown(3500));
+  EXPECT_FALSE(s.input.cursorShown(5500));
+  move.motion.which = SDL_TOUCH_MOUSEID;  // a finger on a touch screen is no mouse
+  s.input.handleSdlEvent(move, Viewport{}, 1, 6000);
+  EXPECT_FALSE(s.input.cursorShown(6000));
+  s.input.setCursorHidesWhenIdle(false, 7000);
+  EXPECT_TRUE(s.input.cursorShown(7000));
 }
 
 TEST(Touch, AListenerMayInjectAnotherTouchWhileOneIsDelivered) {
@@ -238,9 +274,9 @@ TEST(Touch, MiceAndFingersMapThroughThePlacementOfEveryWindowShape) {
   };
   const Case cases[] = {
       {"2:3", 640, 960, 320, 480, {160, 240}},
-      {"9:16", 1080, 1920, 540, 150, {160, 0}},    // the top edge of the fitted content
-      {"16:9", 1920, 1080, 600, 1080, {0, 480}},   // the bar ends where the content starts
-      {"4:3", 1024, 768, 0, 384, {-160, 240}},     // inside the left bar: outside the content
+      {"9:16", 1080, 1920, 540, 150, {160, 0}},   // the top edge of the fitted content
+      {"16:9", 1920, 1080, 600, 1080, {0, 480}},  // the bar ends where the content starts
+      {"4:3", 1024, 768, 0, 384, {-160, 240}},    // inside the left bar: outside the content
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);

@@ -77,8 +77,10 @@ Host::Host(const HostOptions& options)
   if (options.window) {
     int width = 0, height = 0;
     windowSize(options, width, height);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (options.rememberWindow)
+      habits_ = loadWindowHabits(files_.documentPath(kWindowHabitsFile)).value_or(WindowHabits{});
+    window_ =
+        openWindow(options.title.c_str(), width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, habits_);
     if (window_) {
       sdl_ = SDL_CreateRenderer(window_, -1,
                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -126,6 +128,7 @@ Host::Host(const HostOptions& options)
 
 Host::~Host() {
   // The tree goes first: its objects may still talk to physics, audio and the renderer.
+  if (window_ && options_.rememberWindow) saveWindowHabits(files_.documentPath(kWindowHabitsFile), habits_);
   frame_.reset();
   stage_.reset();
   particles_.reset();
@@ -157,6 +160,7 @@ void Host::updateViewport() {
 void Host::toggleFullScreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  habits_.fullScreen = !full;
 }
 
 bool Host::pollEvents() {
@@ -168,6 +172,9 @@ bool Host::pollEvents() {
       continue;
     }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED))
+      noteWindowPlace(window_, habits_);
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_) {
       if (!e.key.repeat) toggleFullScreen();
       continue;
@@ -183,6 +190,10 @@ bool Host::pollEvents() {
 
 void Host::present() {
   if (!window_ || !renderer_) return;  // headless: pixels are made only when asked for
+  if (const bool shown = input_.cursorShown(runtime_.now()); shown != cursorShown_) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    cursorShown_ = shown;
+  }
   renderer_->drawFrame(*frame_, viewport_, options_.background);
   SDL_RenderPresent(sdl_);
 }

@@ -14,6 +14,7 @@
 #include "platform/display/viewport.h"
 #include "platform/files/files.h"
 #include "platform/host/engine.h"
+#include "platform/host/window_habits.h"
 #include "platform/input/input.h"
 #include "platform/particles/particles.h"
 #include "platform/render/render.h"
@@ -32,6 +33,7 @@ struct HostOptions {
   std::filesystem::path documentsFolder;
   std::string title = "Stillo! 2";
   int windowWidth = 0, windowHeight = 0;  // window units at start; 0: most of the screen's height
+  bool rememberWindow = false;            // size, place and full screen kept in the documents folder
   Color background{0, 0, 0, 1};
 };
 
@@ -88,6 +90,8 @@ class Host {
   std::unique_ptr<HostFrame> frame_;  // what the window and screenshots show
   Viewport viewport_;
   Engine engine_;
+  WindowHabits habits_;
+  bool cursorShown_ = true;
   double pixelsPerWindowUnit_ = 1;
   bool deviceScaleChosen_ = false;
   bool quit_ = false;

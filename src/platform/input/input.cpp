@@ -80,12 +80,24 @@ void Input::touch(TouchPhase phase, double x, double y, std::int64_t id, double 
 void Input::key(std::string_view keyName, KeyPhase phase) { keys_.emit(KeyEvent{keyName, phase}); }
 
 void Input::system(SystemEventType type) {
-  if (type == SystemEventType::applicationSuspend) suspended_ = true;
+  if (type == SystemEventType::applicationSuspend) {
+    if (suspended_) return;  // focus loss and minimising come together: one suspend
+    suspended_ = true;
+  }
   if (type == SystemEventType::applicationResume) {
     if (!suspended_) return;
     suspended_ = false;
   }
   system_.emit(SystemEvent{type});
+}
+
+bool Input::cursorShown(double timeMs) const {
+  return !cursorHidesWhenIdle_ || timeMs - lastMouseMoveMs_ < kCursorIdleMs;
+}
+
+void Input::setCursorHidesWhenIdle(bool on, double timeMs) {
+  if (on && !cursorHidesWhenIdle_) lastMouseMoveMs_ = timeMs;  // the two seconds start now
+  cursorHidesWhenIdle_ = on;
 }
 
 bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport, double pixelsPerWindowUnit, double timeMs) {
@@ -98,6 +110,7 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport, double 
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which != SDL_TOUCH_MOUSEID) lastMouseMoveMs_ = timeMs;
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_) return true;
@@ -107,6 +120,7 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport, double 
       return true;
     }
     case SDL_MOUSEMOTION: {
+      if (e.motion.which != SDL_TOUCH_MOUSEID) lastMouseMoveMs_ = timeMs;
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
       const Point p = mouse(e.motion.x, e.motion.y);
       touch(TouchPhase::moved, p.x, p.y, 0, timeMs);
@@ -136,10 +150,16 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport, double 
       key(keyName_, e.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
       return true;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) system(SystemEventType::applicationSuspend);
-      if (e.window.event == SDL_WINDOWEVENT_RESTORED) system(SystemEventType::applicationResume);
-      return e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+    case SDL_WINDOWEVENT: {
+      // A desktop window that loses the focus is put aside like a phone app sent away.
+      const Uint8 w = e.window.event;
+      if (w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_FOCUS_LOST)
+        system(SystemEventType::applicationSuspend);
+      if (w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_FOCUS_GAINED)
+        system(SystemEventType::applicationResume);
+      return w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_FOCUS_LOST ||
+             w == SDL_WINDOWEVENT_FOCUS_GAINED;
+    }
     case SDL_APP_WILLENTERBACKGROUND:
       system(SystemEventType::applicationSuspend);
       return true;

@@ -6,7 +6,7 @@
 // nobody does, it goes on to the next object below and finally to the application-wide
 // listeners. An object that takes the focus of a touch receives its later phases directly.
 // The mouse is finger 0; SDL touch fingers follow from 1. Escape and Backspace are "back";
-// minimising and restoring the window are suspend and resume.
+// minimising the window or leaving it for another is suspend, coming back is resume.
 #pragma once
 #include <SDL.h>
 
@@ -47,6 +47,13 @@ class Input {
   // on high-DPI windows. Returns false for events that are not input.
   bool handleSdlEvent(const SDL_Event& event, const Viewport& viewport, double pixelsPerWindowUnit, double timeMs);
 
+  // While the switch is on (the game sets it during play), the mouse cursor hides once the
+  // mouse has not moved for two seconds and shows again when it moves. Times are the
+  // platform clock's milliseconds.
+  static constexpr double kCursorIdleMs = 2000;
+  void setCursorHidesWhenIdle(bool on, double timeMs);
+  bool cursorShown(double timeMs) const;
+
  private:
   struct Finger {
     double xStart = 0, yStart = 0;
@@ -62,6 +69,8 @@ class Input {
   Signal<SystemEvent> system_;
   bool suspended_ = false;
   bool mouseDown_ = false;
+  bool cursorHidesWhenIdle_ = false;
+  double lastMouseMoveMs_ = 0;
   std::string keyName_;
 };
 
