@@ -9,8 +9,9 @@
 //      pass takes over from the first. Only tensile particles keep C below zero, down to
 //      -0.25, which pulls neighbours together at the free surface. The second pass adds
 //      viscosity: a share of each pair's approach in this step is removed. Then particles
-//      are pushed out of the fixtures to one radius (with strict contact checking swept from
-//      their old positions first, a ray cast, so nothing tunnels through thin walls); a
+//      are pushed out of the fixtures to one radius (with strict contact checking, and
+//      always against a body that moved, swept from their old positions first, a ray cast in
+//      the body's own frame, so nothing tunnels through thin or moving walls); a
 //      dynamic body receives the momentum of every push it caused, so light bodies float;
 //   4. velocities from the displacement, except that the liquid's own corrections add at
 //      most a tenth of a radius per step of speed (a hard impact must not become a splash),
@@ -44,6 +45,8 @@ constexpr float kViscousViscosity = 0.60f;
 constexpr float kWallFriction = 0.2f;   // share of the speed along a wall lost on touching it
 constexpr float kMaxCorrection = 0.1f;  // radii per step of speed a correction may add
 constexpr int kMaxParticles = 200000;
+constexpr float kMaxSweep = 1.0f;      // metres a body may move in a step and still sweep
+constexpr float kMaxSweepTurn = 0.8f;  // radians it may turn
 
 // 1 / sqrt(x) for x > 0, to full float precision: the estimate instruction and one Newton
 // step cost a fraction of a square root and a division.
@@ -332,6 +335,7 @@ void ParticleSystem::step(float dt) {
   relax<false>();
   limitDisplacement();
   projectOutOfFixtures(dt);
+  rememberBodies();
   // Corrections become velocity too, within limits. The liquid's own add at most a tenth of a
   // radius per step of speed: a hard impact must not become a splash. A wall's push takes
   // away the speed into the wall, up to the push, and adds none: walls do not bounce.
@@ -565,22 +569,75 @@ void ParticleSystem::gatherFixtures() {
   FixtureGatherer gatherer;
   gatherer.fixtures = &fixtures_;
   world_.QueryAABB(&gatherer, all);
+  // Bodies that move push last: a static wall's sweep runs back along the particle's path,
+  // which would undo a moving wall's push.
+  std::stable_partition(fixtures_.begin(), fixtures_.end(),
+                        [](const b2Fixture* f) { return f->GetBody()->GetType() == b2_staticBody; });
 }
 
-// Cells are those of the predicted positions; since then a particle has moved by at most
-// two free-flight steps, which the cell range allows for.
+// Where a body stood when the particles last saw it. A body found further away than this
+// was placed there, not moved, and sweeps nothing.
+bool ParticleSystem::previousTransform(b2Body* body, b2Transform& out) const {
+  const std::uintptr_t id = body->GetUserData().pointer;
+  auto found = std::lower_bound(frames_.begin(), frames_.end(), id,
+                                [](const BodyFrame& f, std::uintptr_t key) { return f.id < key; });
+  if (found == frames_.end() || found->id != id) return false;
+  const b2Transform& now = body->GetTransform();
+  const b2Rot turn = b2MulT(b2Rot(found->angle), now.q);
+  if (b2DistanceSquared(found->position, now.p) > kMaxSweep * kMaxSweep || turn.c < std::cos(kMaxSweepTurn)) {
+    return false;
+  }
+  out.Set(found->position, found->angle);
+  return true;
+}
+
+void ParticleSystem::rememberBodies() {
+  frames_.clear();
+  for (b2Fixture* fixture : fixtures_) {
+    b2Body* body = fixture->GetBody();
+    if (body->GetType() == b2_staticBody) continue;
+    frames_.push_back({body->GetUserData().pointer, body->GetPosition(), body->GetAngle()});
+  }
+  std::sort(frames_.begin(), frames_.end(), [](const BodyFrame& a, const BodyFrame& b) { return a.id < b.id; });
+  frames_.erase(
+      std::unique(frames_.begin(), frames_.end(), [](const BodyFrame& a, const BodyFrame& b) { return a.id == b.id; }),
+      frames_.end());
+}
+
+// Each particle's path of the step is swept in the body's own frame, from where it was
+// against the body where it was to where it is against the body where it is now: a wall that
+// moved or turned meanwhile catches the particles it passed over, and the ray starts outside
+// the wall, where the particle was left last step. Static bodies are swept only with strict
+// checking. Cells are those of the predicted positions; since then a particle has moved by
+// at most two free-flight steps, which the cell range allows for.
 void ParticleSystem::projectOutOfFixtures(float dt) {
   const size_t n = position_.size();
   const float inverseCell = 1.0f / support_;
   const float grow = radius_ + b2_polygonRadius;
   const float cellGrow = grow + 2 * maxStep_;
   const float impulsePerMetre = particleMass_ / dt;
+  const b2Transform identity = [] {
+    b2Transform xf;
+    xf.SetIdentity();
+    return xf;
+  }();
   for (b2Fixture* fixture : fixtures_) {
     b2Body* body = fixture->GetBody();
     if (!body->IsEnabled()) continue;
+    const b2Shape* shape = fixture->GetShape();
     const b2Transform& xf = body->GetTransform();
     const bool dynamic = body->GetType() == b2_dynamicBody;
+    b2Transform before = xf;
     b2AABB box = fixture->GetAABB(0);
+    bool moving = body->GetType() != b2_staticBody && previousTransform(body, before) &&
+                  (before.p != xf.p || before.q.s != xf.q.s || before.q.c != xf.q.c);
+    if (moving) {
+      b2AABB then, now;
+      shape->ComputeAABB(&then, before, 0);
+      shape->ComputeAABB(&now, xf, 0);
+      box.Combine(then, now);
+    }
+    const bool sweep = strict_ || moving;
     const std::uint32_t cx0 = cellCoordinate(box.lowerBound.x - cellGrow, inverseCell);
     const std::uint32_t cx1 = cellCoordinate(box.upperBound.x + cellGrow, inverseCell);
     const std::uint32_t cy0 = cellCoordinate(box.lowerBound.y - cellGrow, inverseCell);
@@ -595,23 +652,26 @@ void ParticleSystem::projectOutOfFixtures(float dt) {
         const b2Vec2 low = b2Min(p, old), high = b2Max(p, old);
         const bool near =
             p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
-        const bool crossing = strict_ && high.x >= box.lowerBound.x && low.x <= box.upperBound.x &&
+        const bool crossing = sweep && high.x >= box.lowerBound.x && low.x <= box.upperBound.x &&
                               high.y >= box.lowerBound.y && low.y <= box.upperBound.y;
         if (!near && !crossing) continue;
-        const b2Vec2 before = p;
-        b2RayCastInput ray{old, p, 1.0f};
-        b2RayCastOutput hit;
-        if (crossing && b2DistanceSquared(old, p) > b2_epsilon && fixture->RayCast(&hit, ray, 0)) {
-          p = old + hit.fraction * (p - old) + radius_ * hit.normal;
+        const b2Vec2 start = p;
+        if (crossing) {
+          const b2Vec2 from = b2MulT(before, old), to = b2MulT(xf, p);
+          b2RayCastInput ray{from, to, 1.0f};
+          b2RayCastOutput hit;
+          if (b2DistanceSquared(from, to) > b2_epsilon && shape->RayCast(&hit, ray, identity, 0)) {
+            p = b2Mul(xf, from + hit.fraction * (to - from) + radius_ * hit.normal);
+          }
         }
         SurfacePoint surface;
         if (nearestSurface(fixture, xf, p, old, radius_, surface) && surface.distance < radius_) {
           p += (radius_ - surface.distance) * surface.normal;
         }
-        if (p == before) continue;
+        if (p == start) continue;
         position_[i] = p;
-        pushed_[i] += p - before;
-        if (dynamic) body->ApplyLinearImpulse(-impulsePerMetre * (p - before), p, true);
+        pushed_[i] += p - start;
+        if (dynamic) body->ApplyLinearImpulse(-impulsePerMetre * (p - start), p, true);
       }
     }
   }

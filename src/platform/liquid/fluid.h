@@ -6,7 +6,9 @@
 // a free surface and hold together; plain water particles only push each other apart.
 // Strict contact checking sweeps each particle's path of the step against the fixtures, so
 // that a fast particle never passes through a thin wall; without it only where a particle
-// ends up is checked, which is cheaper and enough for slow liquid and thick walls.
+// ends up is checked, which is cheaper and enough for slow liquid and thick walls. A body that
+// moved or turned since the last step is swept either way, in its own frame, so that liquid
+// stays inside a turning box and before a pushing door.
 // Positions are content points. Particle indices are valid until the next step or removal.
 // The same inputs give the same particles, step for step.
 #pragma once
@@ -20,6 +22,8 @@
 
 class b2World;
 class b2Fixture;
+class b2Body;
+struct b2Transform;
 
 namespace platform {
 
@@ -92,6 +96,8 @@ class ParticleSystem {
   void limitDisplacement();
   void gatherFixtures();
   void projectOutOfFixtures(float dt);
+  bool previousTransform(b2Body* body, b2Transform& out) const;
+  void rememberBodies();
   void eraseGone();
 
   b2World& world_;
@@ -140,6 +146,12 @@ class ParticleSystem {
   std::vector<Pair> pairs_;  // the first pairCount_ are this step's
   size_t pairCount_ = 0;
   std::vector<b2Fixture*> fixtures_;
+  struct BodyFrame {
+    std::uintptr_t id;  // the body's user data
+    b2Vec2 position;
+    float angle;
+  };
+  std::vector<BodyFrame> frames_;  // moving bodies as the last step left them, by id
 };
 
 }  // namespace platform
