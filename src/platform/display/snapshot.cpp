@@ -69,7 +69,11 @@ bool Snapshot::drawsPremultiplied(const DrawList& list) const {
 }
 
 void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
-  const double scale = std::max(0.25, std::ceil(std::sqrt(std::abs(toTarget.determinant())) * 4) / 4);
+  // Beyond two pixels a point a surface's contents (a liquid, a glow) look no different on
+  // screen, but every pixel more is drawn, filtered and uploaded each frame.
+  constexpr double kMaxPixelsPerPoint = 2;
+  const double scale =
+      std::clamp(std::ceil(std::sqrt(std::abs(toTarget.determinant())) * 4) / 4, 0.25, kMaxPixelsPerPoint);
   if (dirty_ || scale != scale_ || !target_.get(list.serial())) {
     redraw(list, scale);
     dirty_ = false;

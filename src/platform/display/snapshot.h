@@ -2,6 +2,7 @@
 // Its contents (group()) are placed with their origin at the snapshot's centre. The texture
 // is drawn again only after invalidate() (or when the target scale changes), optionally
 // through a filter, and then shown like an image: anchor, tint, alpha and blend mode apply.
+// The texture follows the display's pixel density up to two pixels a point.
 #pragma once
 #include <cstdint>
 #include <memory>
