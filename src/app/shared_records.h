@@ -101,7 +101,9 @@ struct AppState {
   platform::ListenerId gearWheelFrameListener = 0;  // turnMainUIGearWheelWithBigWheelListener
 
   // Set by the screens and the level.
-  std::optional<std::string> userIsViewing;  // none while a screen turns
+  std::optional<std::string> userIsViewing;       // none while a screen turns
+  std::vector<platform::ObjectHandle> aboutText;  // the fifteen credit lines of the about screen
+  platform::SoundHandle musicCredits;             // only while the about screen is shown or turning out
   int loadedLevelNumber = 0;
   std::string loadedLevelName;
   int levelTries = 0;
@@ -159,6 +161,7 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("particleSmoke", a.particleSmoke);
   visit("particleRing", a.particleRing);
   visit("userIsViewing", a.userIsViewing);
+  visit("aboutText", a.aboutText);
   visit("loadedLevelNumber", a.loadedLevelNumber);
   visit("loadedLevelName", a.loadedLevelName);
   visit("levelTries", a.levelTries);

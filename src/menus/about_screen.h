@@ -9,3 +9,7 @@ struct MenuButton;
 void showMenuAbout(GameContext& game, bool forward);
 void hideMenuAbout(GameContext& game, bool forward);
 void menuAboutTouchListener(GameContext& game, const MenuButton& button, const platform::TouchEvent& event);
+
+// The maker button's label and the fifteen credit lines (Russian has its own layout).
+void createMenuAboutTexts(GameContext& game);
+void updateMenuAboutTexts(GameContext& game);

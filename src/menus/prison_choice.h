@@ -11,3 +11,8 @@ struct MenuButton;
 void showMenuChoosePrison(GameContext& game, bool forward);
 void hideMenuChoosePrison(GameContext& game, bool forward);
 void menuChoosePrisonTouchListener(GameContext& game, const MenuButton& button, const platform::TouchEvent& event);
+
+// Numbers, times, colours and frames of the prison buttons for the current world; at every
+// show and after a language change.
+void updatePrisonButtons(GameContext& game);
+void createMenuChoosePrisonTexts(GameContext& game);

@@ -9,3 +9,6 @@ struct MenuButton;
 void showMenuSettings(GameContext& game, bool forward);
 void hideMenuSettings(GameContext& game, bool forward);
 void menuSettingsTouchListener(GameContext& game, const MenuButton& button, const platform::TouchEvent& event);
+
+void createMenuSettingsTexts(GameContext& game);
+void updateMenuSettingsTexts(GameContext& game);

@@ -70,14 +70,6 @@ void attachButtonListeners(GameContext& game, const WheelScreen& screen) {
   }
 }
 
-void detachButtonListeners(GameContext& game, const WheelScreen& screen) {
-  for (MenuButton& button : game.appState.*screen.buttons) {
-    if (platform::DisplayObject* sprite = platform::resolve(button.sprite))
-      sprite->removeTouchListener(button.touchListener);
-    button.touchListener = 0;
-  }
-}
-
 // A sprite of the menu elements sheet, hidden, in `parent`.
 platform::ObjectHandle makeMenuElement(platform::Group& parent, std::string_view name, platform::Point place) {
   KPSprite::Created created =
@@ -190,6 +182,14 @@ void prepareTheWheel(GameContext& game, KPLayer& wheel) {
 
 }  // namespace
 
+void detachButtonListeners(GameContext& game, const WheelScreen& screen) {
+  for (MenuButton& button : game.appState.*screen.buttons) {
+    if (platform::DisplayObject* sprite = platform::resolve(button.sprite))
+      sprite->removeTouchListener(button.touchListener);
+    button.touchListener = 0;
+  }
+}
+
 void moveAnchorPointForMainLayerFromTopLeftToPixelPos(platform::Group& layer, double x, double y) {
   for (std::size_t i = 0; i < layer.numChildren(); ++i) layer.child(i).translate(-x, -y);
 }
@@ -230,9 +230,20 @@ void createMenus(GameContext& game) {
     putEmitterOnTop(game, "E_Cup", *overLayer);
 }
 
-void createMenuTexts(GameContext& game) { createMenuMainTexts(game); }
+void createMenuTexts(GameContext& game) {
+  createMenuMainTexts(game);
+  createMenuSettingsTexts(game);
+  createMenuAboutTexts(game);
+  createMenuChooseWorldTexts(game);
+  createMenuChoosePrisonTexts(game);
+}
 
-void updateMenuTexts(GameContext& game) { updateMenuMainTexts(game); }
+void updateMenuTexts(GameContext& game) {
+  updateMenuMainTexts(game);
+  updateMenuSettingsTexts(game);
+  updateMenuAboutTexts(game);
+  updateMenuChooseWorldTexts(game);
+}
 
 void showWheelScreen(GameContext& game, const WheelScreen& screen, const ShowTurn& turn) {
   AppState& a = game.appState;
@@ -259,6 +270,7 @@ void showWheelScreen(GameContext& game, const WheelScreen& screen, const ShowTur
     attachButtonListeners(game, screen);
     game.appState.userIsViewing = std::string(screen.userIsViewing);
     if (screen.brake) showMainUIGearBrake(game, screen.brake->x, screen.brake->y);
+    if (screen.shown) screen.shown(game);
   };
   stashTween(game, screen.userIsViewing,
              tweens(game).tween(platform::displayTarget(a.*screen.layer), seconds, layerTo, layerOptions));

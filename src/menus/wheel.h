@@ -34,6 +34,8 @@ struct WheelScreen {
   std::optional<platform::Point> brake;  // where the brake slides to, if the screen has one
   // The screen's button listener; it runs only for "began" while no press is animating.
   void (*press)(GameContext& game, const MenuButton& button, const platform::TouchEvent& event);
+  // What the screen does besides when its turn has ended and it has the input.
+  void (*shown)(GameContext& game) = nullptr;
 };
 
 // How a show turns its layer in.
@@ -54,6 +56,9 @@ struct HideTurn {
 };
 
 void showWheelScreen(GameContext& game, const WheelScreen& screen, const ShowTurn& turn);
+// Takes the touch listener off every button of the screen (a hide does it; the prison choice
+// also does it once a prison is chosen).
+void detachButtonListeners(GameContext& game, const WheelScreen& screen);
 void hideWheelScreen(GameContext& game, const WheelScreen& screen, const HideTurn& turn);
 
 // Start-up step F: loads and prepares every menu document, then creates the menu texts.

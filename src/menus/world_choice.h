@@ -9,3 +9,7 @@ struct MenuButton;
 void showMenuChooseWorld(GameContext& game, bool forward);
 void hideMenuChooseWorld(GameContext& game, bool forward);
 void menuChooseWorldTouchListener(GameContext& game, const MenuButton& button, const platform::TouchEvent& event);
+
+// The world names and world times on the buttons, in the current menu font and language.
+void createMenuChooseWorldTexts(GameContext& game);
+void updateMenuChooseWorldTexts(GameContext& game);
