@@ -178,20 +178,26 @@ TEST_F(Package, ParticlesStayInTheGroupWhereTheyWereBornWhenTheEmitterMoves) {
   EXPECT_NEAR(pool.vx(0), 0, 1e-9);
 }
 
-TEST_F(Package, AnEmitterWhoseObjectTheTreeRemovedKeepsItsPlaceAndGetsANewObject) {
-  platform::Group level;
-  auto& e = emitter("E_Rings_1", false, 5, 1000, 0);
-  level.insert(*particles.displayObject("E_Rings_1"));
-  particles.displayObject("E_Rings_1")->setPosition(40, 50);
-  particles.start("E_Rings_1");
-  run(300);
+TEST_F(Package, AnEmitterStandsOnTheStageAndAfterItsObjectIsRemovedComesBackThereInItsPlace) {
+  platform::Group stage, level;
+  platform::Particles onStage(runtime, &stage);
+  onStage.defineType("T", lasting());
+  auto& e = onStage.createEmitter("E_Rings_1", 160, 320, 0, false, false);
+  onStage.attach("E_Rings_1", "T", 5, 1000, 0);
+  ASSERT_EQ(stage.numChildren(), 1u);
+  EXPECT_EQ(&stage.child(0), onStage.displayObject("E_Rings_1"));
+  level.insert(*onStage.displayObject("E_Rings_1"));
+  onStage.displayObject("E_Rings_1")->setPosition(40, 50);
+  onStage.start("E_Rings_1");
+  for (int i = 0; i < 18; ++i) onStage.update(1000.0 / 60);
   level.removeAll();  // the level's layer is released with the emitter in it
   EXPECT_EQ(e.particleCount(), 0u);
   EXPECT_DOUBLE_EQ(e.x(), 40);
-  platform::DisplayObject* again = particles.displayObject("E_Rings_1");
+  platform::DisplayObject* again = onStage.displayObject("E_Rings_1");
   ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->parent(), &stage);
   EXPECT_DOUBLE_EQ(again->y(), 50);
-  run(300);
+  for (int i = 0; i < 18; ++i) onStage.update(1000.0 / 60);
   EXPECT_GT(e.particleCount(), 0u);
 }
 

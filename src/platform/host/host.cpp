@@ -101,7 +101,7 @@ Host::Host(const HostOptions& options)
     if (DisplayObject* o = resolve(object)) o->setPoseFromBody(pose.position.x, pose.position.y, pose.rotation);
   });
   frame_ = std::make_unique<HostFrame>(*stage_, *physics_);
-  particles_ = std::make_unique<Particles>(runtime_);
+  particles_ = std::make_unique<Particles>(runtime_, stage_.get());
   runtime_.enterFrame.add([](const FrameEvent&) {
     advanceAnimatedSprites(FrameClock::kFrameMs);
     return false;

@@ -24,14 +24,17 @@ int ParticleAttachment::emissionCount() const {
 }
 
 ParticleEmitter::ParticleEmitter(std::string name, double x, double y, double rotation, bool showMarker, bool loops,
-                                 Group& holding)
+                                 ObjectHandle home, Group& fallback)
     : name_(std::move(name)),
       showMarker_(showMarker),
       loops_(loops),
-      holding_(holding),
+      home_(home),
+      fallback_(fallback),
       lastX_(x),
       lastY_(y),
-      lastRotation_(rotation) {}
+      lastRotation_(rotation) {
+  displayObject();
+}
 
 ParticleEmitter::~ParticleEmitter() {
   if (layer_) {
@@ -56,7 +59,8 @@ DisplayObject& ParticleEmitter::displayObject() {
     layer->setPosition(lastX_, lastY_);
     layer->setRotation(lastRotation_);
     layer_ = layer.get();
-    holding_.insert(std::move(layer));
+    Group* home = resolveAs<Group>(home_);
+    (home ? *home : fallback_).insert(std::move(layer));
   }
   return *layer_;
 }

@@ -6,9 +6,9 @@
 // Particles live in the coordinates of the emitter's group, so moving the emitter later leaves
 // them where they were born; they outlive a stop and a restart. The display object draws all
 // live particles of an attachment as one run of quads with the type's picture and blend mode.
-// The tree owns the display object: until the game inserts it somewhere it waits in the
-// package's own (never drawn) holding group, and if the tree removes it the emitter keeps its
-// place, loses its particles, and makes a new one there when next asked.
+// The tree owns the display object: it starts on top of the package's home group (the stage),
+// and if the tree removes it the emitter keeps its place, loses its particles, and makes a new
+// one on top of the home group when next asked.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -48,7 +48,9 @@ struct ParticleAttachment {
 
 class ParticleEmitter {
  public:
-  ParticleEmitter(std::string name, double x, double y, double rotation, bool showMarker, bool loops, Group& holding);
+  // Its display object goes on top of `home`, or of `fallback` when that is gone.
+  ParticleEmitter(std::string name, double x, double y, double rotation, bool showMarker, bool loops, ObjectHandle home,
+                  Group& fallback);
   ~ParticleEmitter();
   ParticleEmitter(const ParticleEmitter&) = delete;
   ParticleEmitter& operator=(const ParticleEmitter&) = delete;
@@ -87,7 +89,8 @@ class ParticleEmitter {
   bool showMarker_, loops_;
   bool running_ = false;
   double nowMs_ = 0;
-  Group& holding_;
+  ObjectHandle home_;
+  Group& fallback_;
   ParticleLayer* layer_ = nullptr;
   double lastX_, lastY_, lastRotation_;  // the place kept while there is no display object
   std::vector<ParticleAttachment> attachments_;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Particles::Particles(Runtime& runtime) : runtime_(runtime) {}
+Particles::Particles(Runtime& runtime, Group* home)
+    : runtime_(runtime), home_(home ? home->handle() : ObjectHandle{}) {}
 
 Particles::~Particles() {
   setAutoUpdate(false);
@@ -29,7 +30,7 @@ void Particles::defineType(std::string name, ParticleType type) {
 
 ParticleEmitter& Particles::createEmitter(std::string name, double x, double y, double rotation, bool showMarker,
                                           bool loops) {
-  auto made = std::make_unique<ParticleEmitter>(name, x, y, rotation, showMarker, loops, holding_);
+  auto made = std::make_unique<ParticleEmitter>(name, x, y, rotation, showMarker, loops, home_, holding_);
   for (auto& e : emitters_) {
     if (e->name() == name) {
       e = std::move(made);

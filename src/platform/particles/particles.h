@@ -1,9 +1,9 @@
 // particles: the particle-effect package: named particle types and named emitters.
 // The game defines its types and emitters once, attaches types to emitters, puts an emitter's
-// display object into any group, and starts and stops emitters by name. The package keeps one
-// clock of its own that moves only when it is updated: by hand (`update`) or, once switched on,
-// on every frame of the platform clock, so every run replays exactly. All randomness comes from
-// the runtime's generator. Unknown names give one console line and change nothing.
+// display object (made on top of the stage) into any group, and starts and stops emitters by name. The package keeps
+// one clock of its own that moves only when it is updated: by hand (`update`) or, once switched on, on every frame of
+// the platform clock, so every run replays exactly. All randomness comes from the runtime's generator. Unknown names
+// give one console line and change nothing.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,7 +21,9 @@ class Runtime;
 
 class Particles {
  public:
-  explicit Particles(Runtime& runtime);
+  // New emitters' display objects go on top of `home` (the stage); without one they wait in a
+  // group of the package's own that is never drawn, until the game inserts them somewhere.
+  explicit Particles(Runtime& runtime, Group* home = nullptr);
   ~Particles();
   Particles(const Particles&) = delete;
   Particles& operator=(const Particles&) = delete;
@@ -55,7 +57,8 @@ class Particles {
   ParticleEmitter* find(std::string_view name, std::string_view asked);
 
   Runtime& runtime_;
-  Group holding_;  // emitters' display objects that no other group holds yet; never drawn
+  Group holding_;  // the home of display objects while there is no other; never drawn
+  ObjectHandle home_;
   std::vector<std::pair<std::string, std::shared_ptr<const DefinedParticleType>>> types_;
   std::vector<std::unique_ptr<ParticleEmitter>> emitters_;
   double nowMs_ = 0;
