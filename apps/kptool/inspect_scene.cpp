@@ -10,12 +10,6 @@
 #include "loader/kp_settings.h"
 #include "platform/physics/physics.h"
 
-InspectScene::~InspectScene() {
-  // The document goes before the engine its nodes listen to.
-  loader.reset();
-  if (host) KPSettings::sharedInstance().setEngine(nullptr);
-}
-
 namespace {
 bool readNumber(const std::string& text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -56,10 +50,10 @@ std::optional<InspectScene> loadInspectScene(const KptoolContext& context, const
   options.resourceFolder = resources;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a document tool plays nothing
   InspectScene scene;
-  scene.consoleToStandardError = std::make_unique<platform::ConsoleSinkScope>(
-      [](std::string_view line) { std::cerr << line << '\n'; });
+  scene.consoleToStandardError =
+      std::make_unique<platform::ConsoleSinkScope>([](std::string_view line) { std::cerr << line << '\n'; });
   scene.host = std::make_unique<platform::Host>(options);
-  KPSettings::sharedInstance().setEngine(&scene.host->engine());
+  scene.loaderEngine = std::make_unique<KPEngineScope>(scene.host->engine());
   platform::PhysicsWorld& world = *scene.host->engine().physics;
   world.setGravity({0, 0});
 

@@ -9,18 +9,16 @@
 
 #include "kptool_command.h"
 #include "loader/kappel_loader.h"
-#include "platform/runtime/console.h"
+#include "loader/kp_engine_scope.h"
 #include "platform/host/host.h"
+#include "platform/runtime/console.h"
 
 struct InspectScene {
   // Console lines go to standard error for as long as the scene lives (first in, last out).
   std::unique_ptr<platform::ConsoleSinkScope> consoleToStandardError;
   std::unique_ptr<platform::Host> host;
-  std::unique_ptr<KappelLoader> loader;
-
-  InspectScene() = default;
-  InspectScene(InspectScene&&) = default;
-  ~InspectScene();
+  std::unique_ptr<KPEngineScope> loaderEngine;
+  std::unique_ptr<KappelLoader> loader;  // last, so that it goes before the engine its nodes use
 };
 
 // Loads and instantiates FILE (a name inside the resource folder or its levels folder, or a

@@ -3,6 +3,7 @@
 // stays null in tests that need no clock.
 #pragma once
 #include <array>
+#include <memory>
 
 #include "app/alert_toolkit.h"
 #include "app/build_switches.h"
@@ -13,6 +14,7 @@
 #include "app/settings_store.h"
 #include "app/shared_records.h"
 #include "app/stash.h"
+#include "loader/kp_engine_scope.h"
 #include "platform/runtime/connection.h"
 
 namespace platform {
@@ -21,6 +23,8 @@ struct Engine;
 }  // namespace platform
 
 struct GameContext {
+  // First, so that it ends last: the loaders in the records go while their engine is bound.
+  std::unique_ptr<KPEngineScope> loaderEngine;
   BuildSwitches switches;
   DeviceInfo device = DeviceInfo::current();
   AppState appState;

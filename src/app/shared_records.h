@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/runtime/connection.h"
 #include "platform/runtime/easing.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/signal.h"
@@ -88,7 +89,7 @@ struct AppState {
   bool menuMusicIsPlaying = false;
   bool preloadParallax = false;
   platform::ObjectHandle particleHeroPooof, particleCup, particleSmoke, particleRing;
-  platform::ListenerId applicationEventListener = 0, keyListener = 0;
+  platform::Connection applicationEventListener, keyListener;
 
   // The menu documents, loaded once and never unloaded.
   std::shared_ptr<KappelLoader> menuWheelLoader, menuMainLoader, menuSettingsLoader, menuAboutLoader,
@@ -98,7 +99,7 @@ struct AppState {
   platform::ObjectHandle menuMainTitleStillo;
   std::array<platform::ObjectHandle, kNumberOfWorlds + 1> worldLocks;  // by world number, 2 … 4
   platform::ObjectHandle prisonStatsCup;
-  platform::ListenerId gearWheelFrameListener = 0;  // turnMainUIGearWheelWithBigWheelListener
+  platform::Connection gearWheelFrameListener;  // turnMainUIGearWheelWithBigWheelListener
 
   // Set by the screens and the level.
   std::optional<std::string> userIsViewing;       // none while a screen turns

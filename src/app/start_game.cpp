@@ -4,7 +4,6 @@
 #include "app/game_context.h"
 #include "app/particle_presets.h"
 #include "app/start_up.h"
-#include "loader/kp_settings.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/files/files.h"
@@ -49,8 +48,9 @@ void startGame(GameContext& game, platform::Engine& engine) {
     engine.physics->start();
     engine.physics->pause();
   }
-  // The level loader reads through the same engine the game runs on.
-  KPSettings::sharedInstance().setEngine(&engine);
+  // The level loaders read and build through the same engine the game runs on.
+  game.loaderEngine.reset();
+  game.loaderEngine = std::make_unique<KPEngineScope>(engine);
   loadGameRecords(game, *engine.runtime, *engine.files);
   game.engine = &engine;
   game.settings.saveBetweenFrames(true);
@@ -72,15 +72,13 @@ void startGame(GameContext& game, platform::Engine& engine) {
 }
 
 void stopGame(GameContext& game) {
-  if (game.engine && game.engine->input) {
-    game.engine->input->systemEvents().remove(game.appState.applicationEventListener);
-    game.engine->input->keys().remove(game.appState.keyListener);
-  }
-  if (game.engine && game.engine->runtime)
-    game.engine->runtime->enterFrame.remove(game.appState.gearWheelFrameListener);
   game.settingsWriter.disconnect();
   game.settings.writePending();
   game.settings.saveBetweenFrames(false);
-  KPSettings::sharedInstance().setEngine(nullptr);
+  // The records hold the loaders; they go while the engine they built on is still bound.
+  game.levelObjects = LevelObjects{};
+  game.gameState = GameState{};
+  game.appState = AppState{};
+  game.loaderEngine.reset();
   game.engine = nullptr;
 }

@@ -14,7 +14,8 @@ struct Engine;
 }  // namespace platform
 
 void startGame(GameContext& game, platform::Engine& engine);
-// Writes a queued settings save and lets go of the engine before it is torn down.
+// Writes a queued settings save, lets go of the records' loaders, then of the engine, before
+// the engine is torn down.
 void stopGame(GameContext& game);
 
 // The part without display or physics (tests and tools that need only the records).

@@ -80,7 +80,7 @@ void startUpStepA(GameContext& game) {
                     isTabletDevice(game.switches, game.device), game.engine->viewport);
   // The window is portrait; turning it upside down is the desktop's business.
   if (game.engine && game.engine->input)
-    game.appState.applicationEventListener = game.engine->input->systemEvents().add(
+    game.appState.applicationEventListener = game.engine->input->systemEvents().connect(
         [&game](const platform::SystemEvent& event) { return onApplicationEvent(game, event); });
   next(game, 200, startUpStepB);
 }
@@ -152,7 +152,7 @@ void startUpStepG(GameContext& game) {
     });
   const bool backKeyHandled = !(game.switches.targetPlatform == "IOS" && !game.device.isSimulator);
   if (backKeyHandled && game.engine && game.engine->input)
-    game.appState.keyListener = game.engine->input->keys().add([&game](const platform::KeyEvent& event) {
+    game.appState.keyListener = game.engine->input->keys().connect([&game](const platform::KeyEvent& event) {
       return game.screens.onKeyEvent ? game.screens.onKeyEvent(event) : false;
     });
 }

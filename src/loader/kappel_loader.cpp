@@ -37,26 +37,6 @@ std::vector<KPBezier*> beziersOf(const std::vector<KPTaggedNode*>& nodes) {
   return beziers;
 }
 
-// Layers and sprites are built by the documents' own code; the nodes of this layer hook into
-// it once, before any document is read.
-const bool nodesInstalled = [] {
-  KPLayer::bezierBuild() = [](const KPDictionary& description) -> std::unique_ptr<platform::DisplayObject> {
-    return KPBezier::bezierWithDictionary(description);
-  };
-  KPSprite::Extensions& sprite = KPSprite::extensions();
-  sprite.animatedBuild = kp_animatedSpriteFromDictionary;
-  sprite.startActiveAnimation = [](KPSprite& s) {
-    const auto active = s.kpActiveAnimNode;
-    s.prepareAnimationNamed(active->kpUniqueName);
-    if (active->kpAnimAtStart) s.playAnimation();
-  };
-  sprite.prepareAnimationNamed = [](KPSprite& s, std::string_view name) { s.prepareAnimationNamed(name); };
-  sprite.releaseAnimations = [](KPSprite& s) { kp_releaseAnimations(s); };
-  sprite.stopPathMovement = [](KPSprite& s) { s.stopPathMovement(); };
-  sprite.releaseJoint = [](KPJoint& joint) { joint.release(); };
-  return true;
-}();
-
 }  // namespace
 
 KappelLoader::KappelLoader() = default;

@@ -3,6 +3,7 @@
 #include "loader/kp_array.h"
 #include "loader/kp_batch.h"
 #include "loader/kp_dictionary.h"
+#include "loader/nodes/bezier.h"
 #include "loader/nodes/sprite.h"
 
 namespace {
@@ -63,11 +64,6 @@ void kp_inheritLoader(platform::DisplayObject& child, KappelLoader* loader) {
 KPLayer::KPLayer() { kpNodeType = "KPLayer"; }
 KPLayer::~KPLayer() = default;
 
-KPLayer::BezierBuild& KPLayer::bezierBuild() {
-  static BezierBuild build = nullptr;
-  return build;
-}
-
 std::unique_ptr<KPLayer> KPLayer::layerWithDictionary(const KPDictionary& description) {
   auto layer = std::make_unique<KPLayer>();
   layer->kpUniqueName = description.objectForKey("UniqueName") ? description.stringForKey("UniqueName")
@@ -87,8 +83,8 @@ void KPLayer::addLayerChildFromDictionary(const KPDictionary* description) {
     addChild(KPBatch::batchWithDictionary(*description));
   else if (type == "KPSprite")
     addChild(KPSprite::spriteWithDictionary(*description));
-  else if (type == "KPBezier" && bezierBuild())
-    addChild(bezierBuild()(*description));
+  else if (type == "KPBezier")
+    addChild(KPBezier::bezierWithDictionary(*description));
   else if (type == "KPLayer")
     addChild(layerWithDictionary(*description));
 }

@@ -48,11 +48,6 @@ class KPLayer : public platform::Group, public KPNode {
   std::vector<KPTaggedNode*> beziersWithTag(int tag) const;
 
   bool kpIsMainLayer = false;
-
-  // How a "KPBezier" description becomes a display node (installed by the bezier node); without
-  // it bezier descriptions add nothing.
-  using BezierBuild = std::unique_ptr<platform::DisplayObject> (*)(const KPDictionary& description);
-  static BezierBuild& bezierBuild();
 };
 
 using LayerHandle = platform::TypedHandle<KPLayer>;

@@ -53,7 +53,7 @@ std::optional<std::string> KPSettings::levelsSubfolder() const {
   return appSettings ? appSettings->levelsSubfolder : std::nullopt;
 }
 
-void KPSettings::setEngine(platform::Engine* engine) {
+void KPSettings::bindEngine(platform::Engine* engine) {
   engine_ = engine;
   resourceDir = applicationResourceDir();
 }

@@ -46,8 +46,8 @@ class KPSettings {
   // The levels folder, when named.
   std::optional<std::string> levelsSubfolder() const;
 
-  // The application's resource folder (the fallback of every read) and the platform modules.
-  void setEngine(platform::Engine* engine);
+  // The application's resource folder (the fallback of every read) and the platform modules
+  // of the newest KPEngineScope; null without one.
   platform::Engine* engine() const { return engine_; }
   std::filesystem::path applicationResourceDir() const;
   platform::PhysicsWorld* physics() const;
@@ -57,6 +57,9 @@ class KPSettings {
   std::optional<std::filesystem::path> findResource(const std::string& relative) const;
 
  private:
+  friend class KPEngineScope;
   KPSettings();
+  // Also points resourceDir at the engine's resource folder.
+  void bindEngine(platform::Engine* engine);
   platform::Engine* engine_ = nullptr;
 };

@@ -317,7 +317,7 @@ void showMainUIGearWheel(GameContext& game) {
                                 {.delay = kTurnDelaySeconds, .ease = platform::easing::outQuad}));
   AppState& a = game.appState;
   if (!a.gearWheelFrameListener)
-    a.gearWheelFrameListener = game.runtime->enterFrame.add([&game](const platform::FrameEvent&) {
+    a.gearWheelFrameListener = game.runtime->enterFrame.connect([&game](const platform::FrameEvent&) {
       turnGearWithWheel(game);  // turnMainUIGearWheelWithBigWheelListener
       return false;
     });
@@ -329,8 +329,7 @@ void hideMainUIGearWheel(GameContext& game) {
   platform::TweenOptions options{.delay = kTurnDelaySeconds, .ease = platform::easing::outBack};
   options.onComplete = [&game] {
     if (platform::DisplayObject* g = platform::resolve(game.gameState.myRotatingGearMain)) g->setVisible(false);
-    game.runtime->enterFrame.remove(game.appState.gearWheelFrameListener);
-    game.appState.gearWheelFrameListener = 0;
+    game.appState.gearWheelFrameListener.disconnect();
   };
   stashTween(game, "gearWheel",
              tweens(game).tween(platform::displayTarget(gear->handle()), kFadeSeconds, {.alpha = 0}, options));

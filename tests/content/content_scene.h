@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "loader/kappel_settings.h"
+#include "loader/kp_engine_scope.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "platform/display/display.h"
@@ -36,14 +38,14 @@ class ContentScene {
     settings.allKPMainLayers.clear();
     settings.batchNodesSizes.clear();
     settings.appSettings = gameKappelSettings();
-    settings.setEngine(&engine_);
+    loaderEngine_.emplace(engine_);
     settings.resourceDir = resources;
     RVDocumentLoader::sharedInstance().clearInfo();
   }
   ~ContentScene() {
     stage.removeAll();
     KPSettings::sharedInstance().allKPMainLayers.clear();
-    KPSettings::sharedInstance().setEngine(nullptr);
+    loaderEngine_.reset();
     RVDocumentLoader::sharedInstance().clearInfo();
   }
   ContentScene(const ContentScene&) = delete;
@@ -60,4 +62,5 @@ class ContentScene {
  private:
   platform::Files files_;
   platform::Engine engine_;
+  std::optional<KPEngineScope> loaderEngine_;
 };

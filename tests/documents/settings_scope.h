@@ -1,8 +1,10 @@
 // Points the shared loader settings at the fixture folders for one test and resets them after.
 #pragma once
 #include <filesystem>
+#include <optional>
 
 #include "fixture_path.h"
+#include "loader/kp_engine_scope.h"
 #include "loader/kp_settings.h"
 #include "platform/host/engine.h"
 #include "platform/files/files.h"
@@ -13,12 +15,12 @@ class SettingsScope {
       : files_(fixturePath("app_resources"), std::filesystem::path(testing::TempDir()) / "documents_suite") {
     engine_.files = &files_;
     reset();
-    KPSettings::sharedInstance().setEngine(&engine_);
+    loaderEngine_.emplace(engine_);
     KPSettings::sharedInstance().resourceDir = fixturePath("resources");
   }
   ~SettingsScope() {
     reset();
-    KPSettings::sharedInstance().setEngine(nullptr);
+    loaderEngine_.reset();
   }
   SettingsScope(const SettingsScope&) = delete;
   SettingsScope& operator=(const SettingsScope&) = delete;
@@ -35,4 +37,5 @@ class SettingsScope {
 
   platform::Files files_;
   platform::Engine engine_;
+  std::optional<KPEngineScope> loaderEngine_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "loader/kappel_loader.h"
 #include "loader/kappel_settings.h"
+#include "loader/kp_engine_scope.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/rv_document_loader.h"
 #include "platform/runtime/console.h"
@@ -159,14 +161,14 @@ class LoaderScene {
     KPSettings& settings = KPSettings::sharedInstance();
     settings.allKPMainLayers.clear();
     settings.appSettings = gameKappelSettings();
-    settings.setEngine(&engine_);
+    loaderEngine_.emplace(engine_);
     RVDocumentLoader::sharedInstance().clearInfo();
   }
   ~LoaderScene() {
     loaders.clear();
     stage.removeAll();
     KPSettings::sharedInstance().allKPMainLayers.clear();
-    KPSettings::sharedInstance().setEngine(nullptr);
+    loaderEngine_.reset();
     RVDocumentLoader::sharedInstance().clearInfo();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -208,4 +210,5 @@ class LoaderScene {
   std::filesystem::path folder_;
   platform::Files files_;
   platform::Engine engine_;
+  std::optional<KPEngineScope> loaderEngine_;
 };

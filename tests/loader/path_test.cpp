@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "loader/kp_layer.h"
 #include "loader/nodes/path_node.h"
 #include "loader/nodes/sprite.h"
 #include "loader_scene.h"

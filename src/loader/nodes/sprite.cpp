@@ -5,8 +5,11 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_layer.h"
 #include "loader/kp_settings.h"
+#include "loader/nodes/animation_node.h"
 #include "loader/nodes/body.h"
 #include "loader/nodes/fixture.h"
+#include "loader/nodes/joint.h"
+#include "loader/nodes/path_node.h"
 #include "loader/nodes/rv_document_loader.h"
 
 namespace {
@@ -42,11 +45,6 @@ KPSprite::KPSprite(std::shared_ptr<platform::ImageSheet> sheet, std::vector<plat
 // A sprite destroyed without release still loses its body: the platform removes bodies with
 // their display objects.
 KPSprite::~KPSprite() = default;
-
-KPSprite::Extensions& KPSprite::extensions() {
-  static Extensions installed;
-  return installed;
-}
 
 std::unique_ptr<KPSprite> KPSprite::stillImage(const KPDictionary& description) {
   const std::string spriteName = description.stringForKey("RVSpriteName");
@@ -109,8 +107,7 @@ std::unique_ptr<KPSprite> KPSprite::spriteWithDictionary(const KPDictionary& des
   const KPDictionary& texture = given ? *given : *none;
 
   std::unique_ptr<KPSprite> sprite;
-  if (extensions().animatedBuild && description.objectForKey("AnimationsProperties"))
-    sprite = extensions().animatedBuild(description);
+  if (description.objectForKey("AnimationsProperties")) sprite = kp_animatedSpriteFromDictionary(description);
   if (!sprite) sprite = stillImage(description);
   if (!sprite) return nullptr;
 
@@ -130,7 +127,10 @@ std::unique_ptr<KPSprite> KPSprite::spriteWithDictionary(const KPDictionary& des
   kp_attachCustomClass(*sprite, description);
   if (const KPDictionary* path = description.dictForKey("PathProperties"); path && !path->isEmpty())
     sprite->readPathDefaults(*path);
-  if (sprite->kpActiveAnimNode && extensions().startActiveAnimation) extensions().startActiveAnimation(*sprite);
+  if (const auto active = sprite->kpActiveAnimNode) {
+    sprite->prepareAnimationNamed(active->kpUniqueName);
+    if (active->kpAnimAtStart) sprite->playAnimation();
+  }
   return sprite;
 }
 
@@ -181,7 +181,7 @@ KPSprite::Created KPSprite::createAnimatedSpriteFromRVDocument(std::string_view 
   if (!built) return {};
   KPSprite* shown = built.get();
   Created created = placed(std::move(built), mainLayer);
-  if (extensions().prepareAnimationNamed) extensions().prepareAnimationNamed(*shown, animation);
+  shown->prepareAnimationNamed(animation);
   return created;
 }
 
@@ -201,15 +201,14 @@ void KPSprite::transformScale(double value) {
 }
 
 void KPSprite::release() {
-  if (extensions().releaseAnimations) extensions().releaseAnimations(*this);
+  kp_releaseAnimations(*this);
   kpActiveAnimNode.reset();
   kpAnimationNodes.clear();
-  if (extensions().stopPathMovement) extensions().stopPathMovement(*this);
+  stopPathMovement();
   kpPathNode.reset();
   const auto joints = std::move(kpAttachedJoint);
   kpAttachedJoint.clear();
-  if (extensions().releaseJoint)
-    for (const auto& joint : joints) extensions().releaseJoint(*joint);
+  for (const auto& joint : joints) joint->release();
 
   kpScaleWidth = kpScaleHeight = 0;
   kpUniqueName.clear();

@@ -147,24 +147,6 @@ class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
   bool kpSpritePathMovementWasPausedByLoader = false;
   bool kpSpriteAnimWasPausedByLoader = false;
 
-  // What the animation, path and joint nodes add to building and removing sprites. Each is
-  // optional: without an animated build every sprite is a still image.
-  struct Extensions {
-    // The animated sprite of a description with "AnimationsProperties", or null.
-    std::function<std::unique_ptr<KPSprite>(const KPDictionary&)> animatedBuild;
-    // Right after a build: prepares the active animation and plays it when it starts at launch.
-    std::function<void(KPSprite&)> startActiveAnimation;
-    // Prepares the named animation on frame 1, paused.
-    std::function<void(KPSprite&, std::string_view animation)> prepareAnimationNamed;
-    // Detaches the sprite from its animations and removes their observers.
-    std::function<void(KPSprite&)> releaseAnimations;
-    // Stops the path movement.
-    std::function<void(KPSprite&)> stopPathMovement;
-    // Takes a joint out of both its sprites and destroys it.
-    std::function<void(KPJoint&)> releaseJoint;
-  };
-  static Extensions& extensions();
-
  private:
   static std::unique_ptr<KPSprite> stillImage(const KPDictionary& description);
   static Created placed(std::unique_ptr<KPSprite> sprite, KPLayer* mainLayer);
