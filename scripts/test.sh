@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs the whole test suite twice:
-# once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# between the two it makes the Debian package and has lintian check it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,6 +11,7 @@ jobs=$(nproc)
 
 scripts/build.sh -DSTILLO_BUILD_TESTS=ON
 (cd build && ctest --output-on-failure -j"$jobs")
+scripts/package.sh  # the Debian package, checked by lintian
 
 BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DSTILLO_BUILD_TESTS=ON -DSTILLO_SANITIZE=ON \
   -DSTILLO_BUILD_CONTENT=OFF -DSTILLO_ASSETS_DIR="$PWD/build/assets"

@@ -1,0 +1,16 @@
+# Run by cpack on the staged tree before it is packed: the program moves from usr/bin to usr/games.
+file(GLOB_RECURSE staged_programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/usr/bin/stillo2"
+     "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/stillo2")
+foreach(program ${staged_programs})
+  get_filename_component(bin ${program} DIRECTORY)
+  get_filename_component(usr ${bin} DIRECTORY)
+  file(MAKE_DIRECTORY ${usr}/games)
+  file(RENAME ${program} ${usr}/games/stillo2)
+  file(GLOB others ${bin}/*)
+  if(NOT others)
+    file(REMOVE_RECURSE ${bin})
+  endif()
+endforeach()
+if(NOT staged_programs)
+  message(FATAL_ERROR "stillo2 not found in the staged tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
