@@ -12,7 +12,7 @@ packages=(
   lame
   fonts-paratype fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-comfortaa
   xdg-utils
-  appstream desktop-file-utils lintian
+  appstream desktop-file-utils lintian man-db
 )
 
 missing=()
