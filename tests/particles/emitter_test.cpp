@@ -178,6 +178,25 @@ TEST_F(Package, ParticlesStayInTheGroupWhereTheyWereBornWhenTheEmitterMoves) {
   EXPECT_NEAR(pool.vx(0), 0, 1e-9);
 }
 
+TEST_F(Package, AParticleMadeToGoOutsideTheScreenGoesWhenItsGroupShowsItOutside) {
+  platform::Group stage;
+  auto& shifted = stage.add<platform::Group>();
+  shifted.setPosition(0, 200);  // shows y 240 at 440
+  for (bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "removed outside" : "kept outside");
+    ParticleType t = lasting();
+    t.velocityStart = -200;  // down, at rotation 0
+    t.killOutsideScreen = kill;
+    auto& e = emitter("E", false, 1, 100, 0, t);
+    shifted.insert(*particles.displayObject("E"));
+    particles.start("E");
+    run(150, 50);  // at y 270 in its group, 470 on screen
+    EXPECT_EQ(e.particleCount(), 1u);
+    run(100, 50);  // 290 in its group, 490 on screen
+    EXPECT_EQ(e.particleCount(), kill ? 0u : 1u);
+  }
+}
+
 TEST_F(Package, AnEmitterStandsOnTheStageAndAfterItsObjectIsRemovedComesBackThereInItsPlace) {
   platform::Group stage, level;
   platform::Particles onStage(runtime, &stage);
