@@ -1,6 +1,7 @@
 #include "state_dump.h"
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "loader/kp_node.h"
 #include "platform/display/animated_sprite.h"
 #include "platform/display/display.h"
+#include "platform/audio/audio.h"
 #include "platform/host/engine.h"
 #include "platform/particles/particles.h"
 #include "platform/physics/physics.h"
@@ -110,6 +112,26 @@ json emitters(const platform::Particles* particles) {
   return out;
 }
 
+// Every channel in use, by number; the file by its name alone, so dumps do not depend on the folder.
+json audio(const platform::Audio* audio) {
+  json out = json::object();
+  if (!audio) return out;
+  for (int channel = 1; channel <= platform::Audio::kChannelCount; ++channel) {
+    if (audio->isFree(channel)) continue;
+    out[std::to_string(channel)] = {{"playing", audio->isPlaying(channel)},
+                                    {"paused", audio->isPaused(channel)},
+                                    {"volume", audio->volume(channel)},
+                                    {"file", std::filesystem::path(audio->fileOn(channel)).filename().string()}};
+  }
+  return out;
+}
+
+json physics(const platform::PhysicsWorld* world) {
+  if (!world) return nullptr;
+  const platform::Vec2 g = world->gravity();
+  return {{"gravity", {g.x, g.y}}, {"running", world->isRunning()}};
+}
+
 }  // namespace
 
 nlohmann::json dumpGameState(const GameContext& game) {
@@ -123,5 +145,7 @@ nlohmann::json dumpGameState(const GameContext& game) {
       {"settings", game.settings.settingsTable()},
       {"alerts", alerts(game, toJson)},
       {"emitters", emitters(game.engine ? game.engine->particles : nullptr)},
+      {"audio", audio(game.engine ? game.engine->audio : nullptr)},
+      {"physics", physics(game.engine ? game.engine->physics : nullptr)},
   };
 }

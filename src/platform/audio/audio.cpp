@@ -187,6 +187,12 @@ bool Audio::isPlaying(int channel) const {
   return validChannel(channel) && !channels_[channel - 1].sound.isNull() && !channels_[channel - 1].paused;
 }
 
+std::string Audio::fileOn(int channel) const {
+  if (!validChannel(channel)) return {};
+  const Sound* sound = registry_.resolve(channels_[channel - 1].sound);
+  return sound ? sound->path : std::string();
+}
+
 bool Audio::isPaused(int channel) const { return validChannel(channel) && channels_[channel - 1].paused; }
 
 void Audio::advance(double ms) {

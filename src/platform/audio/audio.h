@@ -73,6 +73,8 @@ class Audio {
   bool isPlaying(int channel) const;  // a sound is on the channel and not paused
   bool isPaused(int channel) const;
   bool isFree(int channel) const { return !isPlaying(channel) && !isPaused(channel); }
+  // The file of the sound on the channel as it was loaded, "" when the channel is free.
+  std::string fileOn(int channel) const;
 
   // Moves every unpaused channel on by ms of the platform clock: sounds end, fades progress.
   void advance(double ms);

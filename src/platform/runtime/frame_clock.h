@@ -18,6 +18,9 @@ class FrameClock {
   static constexpr int kFramesPerSecond = 60;
   static constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
   static constexpr int kMaxCatchUpFrames = 10;
+  // Frame times are multiples of 1000/60 that doubles hold only nearly: a time that is due on
+  // a frame may miss it by a rounding step. Timers and tweens count it as reached within this.
+  static constexpr double kTimeSlackMs = 1e-6;
 
   explicit FrameClock(ClockMode mode = ClockMode::virtualTime) : mode_(mode) {}
 

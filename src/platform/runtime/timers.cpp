@@ -22,7 +22,7 @@ void Timers::runDue() {
   due_.clear();
   for (std::size_t i = 0; i < timers_.count(); ++i) {
     Timer& timer = timers_[i];
-    if (!timer.finished && !timer.paused && timer.dueMs <= now) due_.push_back(&timer);
+    if (!timer.finished && !timer.paused && timer.dueMs <= now + FrameClock::kTimeSlackMs) due_.push_back(&timer);
   }
   if (due_.empty()) return;
   std::sort(due_.begin(), due_.end(),

@@ -88,8 +88,11 @@ void Tweens::advance(Tween& tween, double now) {
     tween.finished = true;
     return;
   }
-  const double elapsed = now - tween.createdMs - tween.pausedTotalMs - tween.delayMs;
-  if (elapsed < 0) return;
+  // A moment reached within the clock's rounding counts as reached; the values use the time itself.
+  const double slack = FrameClock::kTimeSlackMs;
+  const double rawElapsed = now - tween.createdMs - tween.pausedTotalMs - tween.delayMs;
+  if (rawElapsed < -slack) return;
+  const double elapsed = std::max(rawElapsed, 0.0);
   if (!tween.started) begin(tween);
   if (tween.finished || !tween.target->isAlive()) return;  // onStart may have ended it
 
@@ -97,14 +100,14 @@ void Tweens::advance(Tween& tween, double now) {
   double progress = 1;
   bool done = true;
   if (tween.durationMs > 0) {
-    const double play = std::floor(elapsed / tween.durationMs);
+    const double play = std::floor((elapsed + slack) / tween.durationMs);
     done = tween.plays > 0 && play >= tween.plays;
     const double lastPlay = done ? tween.plays - 1 : play;
     const bool backwards = tween.reflect && std::fmod(lastPlay, 2) == 1;
     if (done) {
       progress = backwards ? 0 : 1;  // the exact end, whatever the curve
     } else {
-      const double within = elapsed / tween.durationMs - play;
+      const double within = std::max(elapsed / tween.durationMs - play, 0.0);
       progress = tween.ease(backwards ? 1 - within : within);
     }
   }
