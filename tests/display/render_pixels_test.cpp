@@ -255,3 +255,35 @@ TEST(RenderPixels, ALandscapeWindowShowsTheWholeContentAndTheSceneBesideIt) {
   expectColor(canvas.pixel(100, 250), 0, 0, 0);  // the bar's fill where nothing is drawn
   expectColor(canvas.pixel(900, 250), 0, 0, 0);
 }
+
+// A big sheet drawn big at three pixels a point passes the software rasteriser's 32-bit
+// products (area times texel): every band must still show its own colour.
+TEST(RenderPixels, ABigSheetDrawnBigShowsEveryBandInItsPlace) {
+  Canvas c;
+  const std::string file = display_test::writeBandsPng(
+      "big_bands.png", 2048, 1024, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+  auto& image = static_cast<Image&>(c.root.insert(Image::fromFile(file)));
+  image.setPosition(160, 240);
+  image.setRotation(1);  // a turned quad goes through the triangle code, not a rectangle copy
+  struct Case {
+    double scale;
+    double bandWidth;  // in points
+  } cases[] = {{0.15, 76.8}, {0.6, 307.2}};  // inside the picture, and far across its edges
+  for (const Case& k : cases) {
+    image.setScale(k.scale, k.scale);
+    SDL_Surface* pixels = c.canvas.renderer().capture(c.root, 960, 1440, Affine::place(0, 0, 0, 3, 3), 3, {0, 0, 0, 1});
+    ASSERT_NE(pixels, nullptr);
+    auto at = [&](double x, double y) {
+      const auto* p = static_cast<const Uint8*>(pixels->pixels) + int(y * 3) * pixels->pitch + int(x * 3) * 4;
+      return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    const int expected[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int band = 0; band < 4; ++band) {
+      const double x = 160 + (band - 1.5) * k.bandWidth;
+      if (x < 0 || x >= 320) continue;
+      SCOPED_TRACE("scale " + std::to_string(k.scale) + " band " + std::to_string(band));
+      expectColor(at(x, 240), expected[band][0], expected[band][1], expected[band][2]);
+    }
+    SDL_FreeSurface(pixels);
+  }
+}

@@ -46,6 +46,15 @@ class Renderer {
     if (premultiplied_ < 0) premultiplied_ = probePremultipliedBlending(sdl_) ? 1 : 0;
     return premultiplied_ == 1;
   }
+  // Whether SDL draws with its software rasteriser (its triangles need fitting, see
+  // software_triangles.h).
+  bool rasterisesInSoftware() {
+    if (software_ < 0) {
+      SDL_RendererInfo info{};
+      software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+    }
+    return software_ == 1;
+  }
 
  private:
   void drawTree(const DisplayObject& root, const Affine& toTarget, double pixelsPerPoint);
@@ -56,6 +65,7 @@ class Renderer {
   int depth_ = 0;
   int drawCalls_ = 0;
   int premultiplied_ = -1;  // not asked yet
+  int software_ = -1;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/display/image_library.h"
 #include "platform/render/render.h"
+#include "platform/render/software_triangles.h"
 
 namespace platform {
 namespace {
@@ -77,8 +78,23 @@ void DrawList::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend_));
   }
-  SDL_RenderGeometry(sdl_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  const std::vector<SDL_Vertex>* vertices = &vertices_;
+  const std::vector<int>* indices = &indices_;
+  if (renderer_->rasterisesInSoftware()) {
+    SDL_Rect area{};
+    SoftwareLimits limits;
+    SDL_RenderGetViewport(sdl_, &area);
+    limits.areaWidth = area.w;
+    limits.areaHeight = area.h;
+    if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &limits.textureWidth, &limits.textureHeight);
+    if (!trianglesFitSoftware(vertices_, indices_, limits)) {
+      fitTrianglesForSoftware(vertices_, indices_, limits, fittedVertices_, fittedIndices_);
+      vertices = &fittedVertices_;
+      indices = &fittedIndices_;
+    }
+  }
+  SDL_RenderGeometry(sdl_, texture_, vertices->data(), static_cast<int>(vertices->size()), indices->data(),
+                     static_cast<int>(indices->size()));
   ++drawCalls_;
   vertices_.clear();
   indices_.clear();

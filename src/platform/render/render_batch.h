@@ -68,6 +68,8 @@ class DrawList {
   bool premultiplied_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<SDL_Vertex> fittedVertices_;  // the software rasteriser's safe copy, when needed
+  std::vector<int> fittedIndices_;
   int drawCalls_ = 0;
 };
 
