@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/runtime/console.h"
 #include "platform/liquid/fluid.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/console.h"
 
 using namespace platform;
 
@@ -112,7 +112,7 @@ TEST_F(Liquid, LightBodyFloatsAndHeavyBodySinks) {
   float surface = kBox;
   for (Vec2 p : positions()) surface = std::min(surface, p.y);
   EXPECT_LT(world.pose(light).position.y, surface + 8);  // rides at the surface
-  EXPECT_GT(world.pose(heavy).position.y, kBox - 15);     // lies on the floor
+  EXPECT_GT(world.pose(heavy).position.y, kBox - 15);    // lies on the floor
 }
 
 TEST_F(Liquid, LiquidPushesADynamicBodyAside) {
@@ -141,3 +141,40 @@ TEST(LiquidWalls, ThinWallsHoldFastParticlesAndSensorsDoNot) {
 }
 
 }  // namespace
+
+// A 24-point box in a pool 240 points wide floats as deep as its density says (the liquid's
+// is 1); a heavy one rests on the floor, not on trapped liquid.
+TEST(LiquidBuoyancy, BodiesSinkAsFarAsTheirDensitySays) {
+  struct Case {
+    float density;
+    float submerged;  // share of the box below the surface
+  };
+  for (const Case& c : {Case{0.2f, 0.2f}, Case{0.5f, 0.5f}, Case{3.0f, 1.0f}}) {
+    SCOPED_TRACE(c.density);
+    PhysicsWorld world;
+    world.setGravity({0, 10});
+    const FixtureElement walls[] = {
+        FixtureElement::segment({0, 0}, {240, 0}), FixtureElement::segment({240, 0}, {240, 200}),
+        FixtureElement::segment({240, 200}, {0, 200}), FixtureElement::segment({0, 200}, {0, 0})};
+    world.createBody({.type = BodyType::staticBody}, walls);
+    ParticleSystem* liquid =
+        world.particleSystem(world.createParticleSystem({.radius = 3, .strictContactCheck = true}));
+    liquid->createGroup({.position = {120, 165}, .width = 236, .height = 66, .flags = particleTensile});
+    world.start();
+    run(world, 200);
+    FixtureElement box = FixtureElement::box(24, 24);
+    box.density = c.density;
+    BodyId body = world.createBody({.position = {120, 110}}, {&box, 1});
+    run(world, 600);
+    float surface = 200;  // a radius above the highest particle away from the box
+    for (int i = 0; i < liquid->count(); ++i) {
+      const Vec2 p = liquid->position(i);
+      if (p.x < 60 || p.x > 180) surface = std::min(surface, p.y - 3);
+    }
+    const float bottom = world.pose(body).position.y + 12;
+    EXPECT_NEAR(std::clamp((bottom - surface) / 24, 0.0f, 1.0f), c.submerged, 0.1f);
+    if (c.density > 1) {
+      EXPECT_GT(bottom, 198);  // on the floor
+    }
+  }
+}

@@ -669,6 +669,10 @@ void ParticleSystem::projectOutOfFixtures(float dt) {
           p += (radius_ - surface.distance) * surface.normal;
         }
         if (p == start) continue;
+        // A loose body does not press a particle back into the static wall that holds it:
+        // the particle stays, under the body's edge until it flows away, and the body
+        // settles on the wall instead of on a layer of trapped liquid.
+        if (dynamic && b2Dot(p - start, pushed_[i]) < 0) continue;
         position_[i] = p;
         pushed_[i] += p - start;
         if (dynamic) body->ApplyLinearImpulse(-impulsePerMetre * (p - start), p, true);
