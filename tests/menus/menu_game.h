@@ -17,6 +17,10 @@
 #include "platform/text/text.h"
 
 class MenuGame {
+  // The host outlives the game: the game's loaders and listeners let go of its engine first.
+  std::filesystem::path documents_;
+  std::unique_ptr<platform::Host> host_;
+
  public:
   explicit MenuGame(const std::string& name)
       : documents_(std::filesystem::path(testing::TempDir()) / ("menus_" + name)) {
@@ -84,8 +88,4 @@ class MenuGame {
   }
 
   GameContext game;
-
- private:
-  std::filesystem::path documents_;
-  std::unique_ptr<platform::Host> host_;
 };
