@@ -41,6 +41,7 @@ class StartedGame : public ::testing::Test {
   void start(Prepare&& prepare) {
     if (game_) stopGame(*game_);
     game_.reset();
+    host_.reset();  // one audio device at a time
     platform::HostOptions options;
     options.window = false;
     options.clock = platform::ClockMode::virtualTime;
@@ -60,7 +61,7 @@ class StartedGame : public ::testing::Test {
 
   // Runs frames until the clock's frame number reaches `frame` (the frame about to run).
   void runUntil(std::uint64_t frame) {
-    while (host_->runtime().clock().frame() < frame) host_->runtime().stepLogic();
+    while (host_->runtime().clock().frame() < frame) host_->runtime().runFrame();
   }
   // Runs `count` frames.
   void run(std::uint64_t count) { runUntil(frame() + count); }
