@@ -127,6 +127,8 @@ float kp_toFloat(double x) {
   return static_cast<float>(std::clamp(x, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
+bool kp_isUsableLength(double x) { return std::isfinite(x) && std::abs(x) <= kKPLargestLength; }
+
 KPPoint kp_Sub(KPPoint a, KPPoint b) { return {a.x - b.x, a.y - b.y}; }
 double kp_Dot(KPPoint a, KPPoint b) { return a.x * b.x + a.y * b.y; }
 double kp_LengthSQ(KPPoint a) { return kp_Dot(a, a); }

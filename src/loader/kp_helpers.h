@@ -43,6 +43,11 @@ int kp_clampToInt(double x);
 // A document number as a float, saturating at the float range (documents may hold any double).
 float kp_toFloat(double x);
 
+// Lengths and positions a document may use; anything larger (or not finite) is a broken or
+// hostile document, which would turn a body's mass and position into infinities and NaN.
+constexpr double kKPLargestLength = 1e6;
+bool kp_isUsableLength(double x);
+
 KPPoint kp_Sub(KPPoint a, KPPoint b);
 double kp_Dot(KPPoint a, KPPoint b);
 double kp_LengthSQ(KPPoint a);

@@ -4,8 +4,10 @@
 #include "loader/kp_dictionary.h"
 #include "loader/kp_settings.h"
 #include "loader/nodes/body.h"
+#include "loader/nodes/fixture.h"
 #include "platform/display/shapes.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -21,8 +23,17 @@ std::vector<BezierCurve> curvesOf(const KPDictionary& texture) {
   for (int i = 1; i <= list->count(); ++i) {
     const KPDictionary* curve = list->dictAtIndex(i);
     if (!curve) continue;
-    curves.push_back({point(*curve, "StartPoint"), point(*curve, "StartControlPoint"), point(*curve, "EndControlPoint"),
-                      point(*curve, "EndPoint")});
+    const BezierCurve made{point(*curve, "StartPoint"), point(*curve, "StartControlPoint"),
+                           point(*curve, "EndControlPoint"), point(*curve, "EndPoint")};
+    bool usable = true;
+    for (const BezierPoint& p : {made.start, made.startControl, made.endControl, made.end})
+      usable = usable && kp_isUsableLength(p.x) && kp_isUsableLength(p.y);
+    if (!usable) {
+      platform::console("ERROR: A curve of bezier " + texture.stringForKey("UniqueName") +
+                        " is not a number or beyond 1000000 points and is left out.");
+      continue;
+    }
+    curves.push_back(made);
   }
   return curves;
 }
@@ -102,6 +113,9 @@ void KPBezier::buildBody(const KPDictionary& physics, const std::vector<BezierCu
       elements.push_back(std::move(element));
     }
   }
+  if (kp_leaveOutUnusableElements(elements))
+    platform::console("ERROR: A shape of bezier " + kpUniqueName +
+                      " is not a number or beyond 1000000 points and is left out.");
   if (elements.empty()) return;
   platform::BodyDef def;
   def.type = *type;

@@ -1,5 +1,6 @@
 #include "loader/nodes/fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "loader/kp_array.h"
@@ -48,6 +49,17 @@ bool appendPolygons(const KPDictionary& fixture, double sx, double sy, std::vect
 
 }  // namespace
 
+bool kp_leaveOutUnusableElements(std::vector<platform::FixtureElement>& elements) {
+  const auto unusable = std::remove_if(elements.begin(), elements.end(), [](const platform::FixtureElement& e) {
+    for (const float value : e.points)
+      if (!kp_isUsableLength(value)) return true;
+    return !kp_isUsableLength(e.radius) || !kp_isUsableLength(e.center.x) || !kp_isUsableLength(e.center.y);
+  });
+  const bool any = unusable != elements.end();
+  elements.erase(unusable, elements.end());
+  return any;
+}
+
 std::unique_ptr<KPFixture> KPFixture::fixtureWithDictionary(const KPDictionary& fixture, const KPSprite& sprite,
                                                             std::vector<platform::FixtureElement>& elements) {
   auto record = std::make_unique<KPFixture>();
@@ -72,6 +84,9 @@ std::unique_ptr<KPFixture> KPFixture::fixtureWithDictionary(const KPDictionary& 
       made.push_back(withMaterial(platform::FixtureElement::circle(kp_toFloat(radius)), fixture));
     }
   }
+  if (kp_leaveOutUnusableElements(made))
+    platform::console("ERROR: A shape of fixture " + record->kpFixtureName + " in sprite " + sprite.kpUniqueName +
+                      " is not a number or beyond 1000000 points and is left out.");
   elements.insert(elements.end(), made.begin(), made.end());
   record->fixtureShape = std::move(made);
   return record;

@@ -31,4 +31,8 @@ class KPFixture {
 };
 
 // The first record whose element range holds `element`, or null.
+// Removes the elements whose sizes or positions are not usable lengths (kp_isUsableLength);
+// true when there were any.
+bool kp_leaveOutUnusableElements(std::vector<platform::FixtureElement>& elements);
+
 const KPFixture* kp_fixtureForElement(const std::vector<std::unique_ptr<KPFixture>>& fixtures, int element);

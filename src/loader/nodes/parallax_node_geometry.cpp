@@ -23,9 +23,21 @@ ParallaxSize parallaxTurnedBoundingSize(double width, double height, double rota
   return {maxX - minX, maxY - minY};
 }
 
+namespace {
+
+// Screens from the first one; far beyond any level (and within int for the +-1 below) or 0
+// for what is not a number.
+int screensAway(double position, double screen) {
+  constexpr double kFarthest = 1e6;
+  const double screens = std::trunc(position / screen);
+  return std::isnan(screens) ? 0 : static_cast<int>(std::clamp(screens, -kFarthest, kFarthest));
+}
+
+}  // namespace
+
 void ParallaxScreenNumbers::include(double x, double y, double screenWidth, double screenHeight) {
-  const int n = static_cast<int>(std::trunc(x / screenWidth));
-  const int m = static_cast<int>(std::trunc(y / screenHeight));
+  const int n = screensAway(x, screenWidth);
+  const int m = screensAway(y, screenHeight);
   if (right <= n) right = n + 1;
   if (n <= left) left = n - 1;
   if (top <= m) top = m + 1;

@@ -11,6 +11,7 @@
 #include "loader/nodes/joint.h"
 #include "loader/nodes/path_node.h"
 #include "loader/nodes/rv_document_loader.h"
+#include "platform/runtime/console.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ void KPSprite::applyTextureProperties(const KPDictionary& texture) {
   setFillColor({tintComponent(color.origin.x), tintComponent(color.origin.y), tintComponent(color.size.width), 1});
 }
 
+bool KPSprite::placementUsable() const {
+  for (const double value : {x(), y(), xScale(), yScale(), rotation()})
+    if (!kp_isUsableLength(value)) return false;
+  return true;
+}
+
 void KPSprite::readPathDefaults(const KPDictionary& path) {
   kpPathUniqueName = path.stringForKey("PathName");
   pathDefaultSpeed = path.floatForKey("PathSpeed");
@@ -112,6 +119,11 @@ std::unique_ptr<KPSprite> KPSprite::spriteWithDictionary(const KPDictionary& des
   if (!sprite) return nullptr;
 
   sprite->applyTextureProperties(texture);
+  if (!sprite->placementUsable()) {
+    platform::console("ERROR: Sprite " + optionalText(description, "UniqueName") +
+                      " has a position, scale or angle that is not a number or beyond 1000000 and is left out.");
+    return nullptr;
+  }
   sprite->rvSceneName = optionalText(description, "RVSceneName");
   sprite->rvSheetName = optionalText(description, "RVSheetName");
   sprite->rvSpriteName = optionalText(description, "RVSpriteName");

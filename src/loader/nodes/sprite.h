@@ -152,6 +152,8 @@ class KPSprite : public platform::AnimatedSprite, public KPTaggedNode {
   static Created placed(std::unique_ptr<KPSprite> sprite, KPLayer* mainLayer);
   void applyTextureProperties(const KPDictionary& texture);
   void readPathDefaults(const KPDictionary& path);
+  // Position, scale and angle are numbers a level can use (kp_isUsableLength).
+  bool placementUsable() const;
 };
 
 // How records that outlive the call that found a sprite keep it: resolves to the sprite or to

@@ -191,6 +191,13 @@ void addFixture(b2Body* body, const b2Shape& shape, const FixtureElement& elemen
 
 void addElement(b2Body* body, const FixtureElement& element, int position) {
   const std::string where = "element " + std::to_string(position);
+  // Box2D asserts nothing in release builds: an infinite point becomes NaN mass and position.
+  for (const float value : element.points) {
+    if (!std::isfinite(value)) {
+      console("Physics: skipped a shape with a point that is not a number (" + where + ")");
+      return;
+    }
+  }
   switch (element.kind) {
     case ShapeKind::polygon: {
       std::vector<ConvexPiece> pieces = convexPieces(element.points);
