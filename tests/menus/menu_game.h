@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/game_context.h"
@@ -22,10 +23,14 @@ class MenuGame {
   std::unique_ptr<platform::Host> host_;
 
  public:
-  explicit MenuGame(const std::string& name)
+  // `switches` are the build's; `storedSettings` the settings file the game finds at its start.
+  explicit MenuGame(const std::string& name, const BuildSwitches& switches = {}, const std::string& storedSettings = "")
       : documents_(std::filesystem::path(testing::TempDir()) / ("menus_" + name)) {
     std::filesystem::remove_all(documents_);
     std::filesystem::create_directories(documents_);
+    if (!storedSettings.empty()) std::ofstream(documents_ / "settings.json") << storedSettings;
+    game.switches = switches;
+    game.device.language = "en";
     platform::HostOptions options;
     options.window = false;
     options.clock = platform::ClockMode::virtualTime;

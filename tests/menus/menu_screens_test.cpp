@@ -2,9 +2,9 @@
 // from its main menu by taps on their buttons.
 #include <gtest/gtest.h>
 
+#include "app/localization_languages.h"
 #include "app/settings_keys.h"
 #include "menu_game.h"
-#include "app/localization_languages.h"
 #include "platform/audio/audio.h"
 
 namespace {
@@ -202,6 +202,39 @@ TEST(About, BackKeyStopsTheCreditsAndFadesTheMenuMusicIn) {
   EXPECT_LT(g.audio().volume(kMenuChannel), 0.5);
   g.runSeconds(0.6);
   EXPECT_NEAR(g.audio().volume(kMenuChannel), 1, 1e-6);
+}
+
+// The document of the iOS build carries the two production aids.
+TEST(Settings, AlertPreviewOpensEveryAlertAndGreenScreenIsNotStored) {
+  BuildSwitches ios;
+  ios.targetPlatform = "IOS";
+  MenuGame g("production_aids", ios);
+  std::vector<MenuButton>& settings = g.game.appState.buttonMenuSettingsTable;
+  g.press(g.game.appState.buttonMenuMainTable, "ButtonMenuMainSettings");
+  g.runUntilViewing("MENU_SETTINGS");
+  g.press(settings, "ButtonMenuSettingsGreen");
+  EXPECT_TRUE(g.game.switches.MODE_GREEN);
+  EXPECT_EQ(MenuGame::text(g.button(settings, "ButtonMenuSettingsGreen").buttonText), "GREEN BG ON");
+  EXPECT_FALSE(g.game.settings.settingsTable().contains("MODE_GREEN"));
+  g.runSeconds(0.25);
+  g.press(settings, "ButtonMenuSettingsAlerts");
+  ASSERT_EQ(g.game.appState.userIsViewingAlert.size(), 26u);
+  EXPECT_TRUE(g.game.appState.userIsViewingAlert.front().starts_with(g.game.localizer.getString("")));
+  EXPECT_TRUE(g.game.appState.userIsViewingAlert.back().starts_with(g.game.localizer.getString("Game Center")));
+  EXPECT_EQ(g.game.appState.userIsViewing, "MENU_SETTINGS");
+}
+
+// Korean is not offered on "FIRE": the step after Japanese is Brazilian Portuguese.
+TEST(Settings, FireStepsFromJapaneseToBrazilianPortuguese) {
+  BuildSwitches fire;
+  fire.targetPlatform = "FIRE";
+  MenuGame g("fire", fire, R"({"language": "ja"})");
+  g.press(g.game.appState.buttonMenuMainTable, "ButtonMenuMainSettings");
+  g.runUntilViewing("MENU_SETTINGS");
+  g.press(g.game.appState.buttonMenuSettingsTable, "ButtonMenuSettingsLanguage");
+  EXPECT_EQ(g.game.localizer.getCurrentLanguageName(), "language_pt-BR");
+  EXPECT_EQ(g.game.settings.loadText("language"), "pt-BR");
+  EXPECT_EQ(MenuGame::text(g.button(g.game.appState.buttonMenuMainTable, "ButtonMenuMainStart").buttonText), "Jogar");
 }
 
 }  // namespace

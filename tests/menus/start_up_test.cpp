@@ -39,8 +39,7 @@ std::vector<StepMark> stepMarks(std::uint64_t heavyFrames) {
          return platform::resolve(c.appState.menuMainMainLayer) && !platform::resolve(c.appState.loadingScreen4);
        }},
       {"G: main menu turning in", g, [](const GameContext& c) { return shown(c.appState.menuMainMainLayer); }},
-      {"menu music 100 ms after G", g + 6,
-       [](const GameContext& c) { return c.engine->audio->isPlaying(1); }},
+      {"menu music 100 ms after G", g + 6, [](const GameContext& c) { return c.engine->audio->isPlaying(1); }},
       {"main menu shown", g + 60,
        [](const GameContext& c) { return c.appState.userIsViewing == std::string("MENU_MAIN"); }},
   };

@@ -22,8 +22,8 @@ class StartedGame : public ::testing::Test {
   static constexpr std::uint64_t kMainMenuShownFrame = 150;
 
   void SetUp() override {
-    documents_ = std::filesystem::path(::testing::TempDir()) /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    documents_ =
+        std::filesystem::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(documents_);
     std::filesystem::create_directories(documents_);
   }

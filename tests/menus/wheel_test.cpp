@@ -25,7 +25,8 @@ class Wheel : public StartedGame {
 
   platform::Point mainButton(std::string_view uniqueName) const {
     for (const MenuButton& button : game_->appState.buttonMenuMainTable)
-      if (const auto* sprite = platform::resolveAs<KPSprite>(button.sprite); sprite && sprite->kpUniqueName == uniqueName)
+      if (const auto* sprite = platform::resolveAs<KPSprite>(button.sprite);
+          sprite && sprite->kpUniqueName == uniqueName)
         return centreOf(button.sprite);
     ADD_FAILURE() << "no main menu button " << uniqueName;
     return {};
