@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio_output.h"
@@ -12,9 +13,17 @@
 namespace platform {
 namespace {
 
+// The device is opened on a thread of its own (audio_background_output.cpp); opening and
+// closing are kept one at a time, for hosts that come and go quickly (tests).
+std::mutex& deviceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 class MixerOutput final : public AudioOutput {
  public:
   ~MixerOutput() override {
+    const std::lock_guard lock(deviceMutex());
     Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
@@ -69,6 +78,7 @@ class MixerOutput final : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> openMixerOutput(int channelCount) {
+  const std::lock_guard lock(deviceMutex());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
