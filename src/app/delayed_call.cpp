@@ -29,3 +29,7 @@ platform::TimerId performWithDelay(GameContext& game, double delayMs, DelayedCal
   if (!game.runtime) return 0;
   return performWithDelay(game.runtime->timers(), delayMs, std::move(listener), std::move(first), std::move(second));
 }
+
+platform::TimerId performStepWithDelay(GameContext& game, double delayMs, void (*step)(GameContext&)) {
+  return performWithDelay(game, delayMs, [&game, step](const DelayedCallArgument&) { step(game); });
+}

@@ -23,3 +23,6 @@ platform::TimerId performWithDelay(platform::Timers& timers, double delayMs, Del
 // The same on the game's runtime; does nothing (answers 0) before startGame gave it one.
 platform::TimerId performWithDelay(GameContext& game, double delayMs, DelayedCallListener listener,
                                    DelayedCallArgument first = {}, DelayedCallArgument second = {});
+
+// The chained steps' form (start-up, loading a world): `step(game)` after delayMs, once.
+platform::TimerId performStepWithDelay(GameContext& game, double delayMs, void (*step)(GameContext&));

@@ -29,10 +29,6 @@ constexpr const char* kThunderSounds[] = {"SND_single_lightning_bolt_new.mp3",
 platform::ObjectHandle AppState::*const kLoadingBars[] = {&AppState::loadingScreen1, &AppState::loadingScreen2,
                                                           &AppState::loadingScreen3, &AppState::loadingScreen4};
 
-void next(GameContext& game, double ms, void (*step)(GameContext&)) {
-  performWithDelay(game, ms, [&game, step](const DelayedCallArgument&) { step(game); });
-}
-
 // Bar n (1 … 4), centred on the screen, on top of everything made so far.
 void createLoadingBar(GameContext& game, int n, bool visible) {
   if (!game.engine || !game.engine->stage) return;
@@ -82,7 +78,7 @@ void startUpStepA(GameContext& game) {
   if (game.engine && game.engine->input)
     game.appState.applicationEventListener = game.engine->input->systemEvents().connect(
         [&game](const platform::SystemEvent& event) { return onApplicationEvent(game, event); });
-  next(game, 200, startUpStepB);
+  performStepWithDelay(game, 200, startUpStepB);
 }
 
 void startUpStepB(GameContext& game) {
@@ -90,7 +86,7 @@ void startUpStepB(GameContext& game) {
   showLoadingBar(game, 2);
   if (game.switches.IS_DEBUG_VERSION) seedDebugProgress(game);
   loadStoredProgress(game);
-  next(game, 100, startUpStepC);
+  performStepWithDelay(game, 100, startUpStepC);
 }
 
 void startUpStepC(GameContext& game) {
@@ -106,7 +102,7 @@ void startUpStepC(GameContext& game) {
     a.timeOfFirstStart = static_cast<double>(game.runtime->systemTimeSeconds());
     game.settings.saveSetting("timeOfFirstStart", a.timeOfFirstStart);
   }
-  next(game, 200, startUpStepD);
+  performStepWithDelay(game, 200, startUpStepD);
 }
 
 void startUpStepD(GameContext& game) {
@@ -126,7 +122,7 @@ void preloadSharedSprites(GameContext& game) {
   }
   callScreen(game.screens.createGameUI);
   showLoadingBar(game, 4);
-  next(game, game.switches.startUpStepDelayMs(), startUpStepF);
+  performStepWithDelay(game, game.switches.startUpStepDelayMs(), startUpStepF);
 }
 
 void startUpStepF(GameContext& game) {
@@ -136,7 +132,7 @@ void startUpStepF(GameContext& game) {
     if (platform::DisplayObject* image = platform::resolve(game.appState.*bar)) image->removeSelf();
     game.appState.*bar = {};
   }
-  next(game, game.switches.startUpStepDelayMs(), startUpStepG);
+  performStepWithDelay(game, game.switches.startUpStepDelayMs(), startUpStepG);
 }
 
 void startUpStepG(GameContext& game) {

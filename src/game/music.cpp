@@ -27,7 +27,7 @@ void resumeOrRestart(GameContext& game, int channel, void (*start)(GameContext&)
   if (audio->isPaused(channel)) {
     audio->resume(channel);
   } else if (!audio->isPlaying(channel)) {
-    performWithDelay(game, 100, [&game, start](const DelayedCallArgument&) { start(game); });
+    performStepWithDelay(game, 100, start);
   }
 }
 

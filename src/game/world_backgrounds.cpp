@@ -25,10 +25,6 @@ std::string twoDigits(int n) {
   return text;
 }
 
-void later(GameContext& game, double ms, void (*step)(GameContext&)) {
-  performWithDelay(game, ms, [&game, step](const DelayedCallArgument&) { step(game); });
-}
-
 // A loader is kept even when its file is missing, so that it is released the same way.
 std::shared_ptr<KappelLoader> loadDocument(const std::string& file) {
   return std::shared_ptr<KappelLoader>(KappelLoader::initWithContentOfFile(file));
@@ -59,7 +55,7 @@ void loadWorldParallax(GameContext& game) {
   if (a.parallaxLoaded) unloadWorldParallax(game, *a.parallaxLoaded);
   a.parallaxLoaded = game.currentWorld;
   a.tableParallaxLoader[game.currentWorld] = loadDocument(worldBackgroundFileName(game.currentWorld));
-  later(game, kStepDelayMs, setUpWorldParallax);
+  performStepWithDelay(game, kStepDelayMs, setUpWorldParallax);
 }
 
 void setUpWorldParallax(GameContext& game) {
@@ -100,13 +96,13 @@ void setUpWorldParallax(GameContext& game) {
   if (game.engine && game.engine->audio && game.engine->files)
     a.parallaxMusic =
         game.engine->audio->loadSound(game.engine->files->resourcePath(worldMusicFileName(world)).string());
-  later(game, kStepDelayMs, worldParallaxReady);
+  performStepWithDelay(game, kStepDelayMs, worldParallaxReady);
 }
 
 void worldParallaxReady(GameContext& game) {
   preloadWorldDocument(game, game.currentWorld);
   if (game.appState.preloadParallax) {
-    later(game, game.switches.startUpStepDelayMs(), preloadSharedSprites);
+    performStepWithDelay(game, game.switches.startUpStepDelayMs(), preloadSharedSprites);
     return;
   }
   // Entering the world from the prison choice continues here (enterWorldFromMenu).

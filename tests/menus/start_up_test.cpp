@@ -3,6 +3,7 @@
 
 #include "app/settings_store.h"
 #include "platform/audio/audio.h"
+#include "platform/input/input.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/runtime.h"
 #include "started_game.h"
@@ -109,6 +110,25 @@ TEST_F(StartUp, SoundStoredOffStartsTheSameWithoutMusic) {
   for (int channel = 1; channel <= platform::Audio::kChannelCount; ++channel)
     EXPECT_TRUE(game_->engine->audio->isFree(channel)) << channel;
   EXPECT_FALSE(console.contains("AUDIO PLAY"));
+}
+
+TEST_F(StartUp, SuspendingPausesOnlyALevelThatIsPlayedAndRunning) {
+  struct Case {
+    bool gameIsPlayed, gamePaused, pauses;
+  };
+  start();
+  int pauses = 0;
+  game_->screens.pauseGame = [&] { ++pauses; };
+  for (const Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+    game_->appState.gameIsPlayed = c.gameIsPlayed;
+    game_->appState.gamePaused = c.gamePaused;
+    platform::ConsoleCapture console;
+    pauses = 0;
+    host_->input().system(platform::SystemEventType::applicationSuspend);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"AUDIO STOP - ALL CHANNELS"});
+    EXPECT_EQ(pauses, c.pauses ? 1 : 0) << c.gameIsPlayed << c.gamePaused;
+    host_->input().system(platform::SystemEventType::applicationResume);
+  }
 }
 
 }  // namespace
