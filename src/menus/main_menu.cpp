@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/game_context.h"
-#include "loader/nodes/sprite.h"
+#include "menus/menu_texts.h"
 #include "menus/settings_screen.h"
 #include "menus/wheel.h"
 #include "menus/world_choice.h"
@@ -28,14 +28,9 @@ constexpr MainButton kMainButtons[] = {
 const WheelScreen kMainScreen{"MENU_MAIN",  &AppState::menuMainMainLayer, &AppState::buttonMenuMainTable, 0,
                               std::nullopt, menuMainTouchListener};
 
-std::string_view uniqueNameOf(const MenuButton& button) {
-  const KPSprite* sprite = platform::resolveAs<KPSprite>(button.sprite);
-  return sprite ? std::string_view(sprite->kpUniqueName) : std::string_view();
-}
-
 const MainButton* mainButtonOf(const MenuButton& button) {
   for (const MainButton& main : kMainButtons)
-    if (main.uniqueName == uniqueNameOf(button)) return &main;
+    if (main.uniqueName == buttonName(button)) return &main;
   return nullptr;
 }
 
@@ -55,7 +50,7 @@ void hideMenuMain(GameContext& game, bool forward) {
 }
 
 void menuMainTouchListener(GameContext& game, const MenuButton& button, const platform::TouchEvent& event) {
-  const std::string_view name = uniqueNameOf(button);
+  const std::string_view name = buttonName(button);
   if (name == "ButtonMenuMainStart") {
     showMenuChooseWorld(game, true);
     hideMenuMain(game, true);
