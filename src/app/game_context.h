@@ -36,7 +36,8 @@ struct GameContext {
   Stash<platform::TweenId> transitionStash;
   Stash<platform::TweenId> gtStash;
   SettingsStore settings;
-  platform::Connection settingsWriter;  // writes queued saves between frames while the game runs
+  platform::Connection settingsWriter;    // writes queued saves between frames while the game runs
+  platform::Connection cursorDuringPlay;  // lets an idle mouse cursor hide while a level is played
   platform::Runtime* runtime = nullptr;
   platform::Engine* engine = nullptr;  // set by startGame; null in tests that need no platform
   ScreenCalls screens;

@@ -58,6 +58,13 @@ void startGame(GameContext& game, platform::Engine& engine) {
     game.settings.writePending();
     return false;
   });
+  if (engine.input) {
+    game.cursorDuringPlay = engine.runtime->enterFrame.connect([&game](const platform::FrameEvent& e) {
+      const bool playing = game.appState.gameIsPlayed && !game.appState.gamePaused;
+      game.engine->input->setCursorHidesWhenIdle(playing, e.time);
+      return false;
+    });
+  }
   if (engine.stage) {
     auto& menuBGGroup = engine.stage->add<platform::Group>();
     game.appState.menuBGGroup = menuBGGroup.handle();
@@ -73,6 +80,7 @@ void startGame(GameContext& game, platform::Engine& engine) {
 
 void stopGame(GameContext& game) {
   game.settingsWriter.disconnect();
+  game.cursorDuringPlay.disconnect();
   game.settings.writePending();
   game.settings.saveBetweenFrames(false);
   // The records hold the loaders; they go while the engine they built on is still bound.
