@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <tuple>
 
 namespace harness {
 namespace {
@@ -32,9 +33,16 @@ bool phaseNamed(const std::string& word, TouchPhase& phase) {
   return false;
 }
 
+// The finger of a rotate at `angle` degrees, clockwise on screen from straight above the centre.
+std::pair<double, double> onTheCircle(double angle) {
+  const double r = angle * 3.14159265358979323846 / 180.0;
+  return {kRotateCentreX + kRotateRadius * std::sin(r), kRotateCentreY - kRotateRadius * std::cos(r)};
+}
+
 class LineReader {
  public:
-  LineReader(std::vector<std::string> words, std::vector<Action>& out) : words_(std::move(words)), out_(out) {}
+  LineReader(std::vector<std::string> words, Script& out, std::size_t order)
+      : words_(std::move(words)), out_(out.actions), strokes_(out.strokes), order_(order) {}
 
   std::string read(std::uint64_t frame) {
     frame_ = frame;
@@ -67,7 +75,23 @@ class LineReader {
   Action at(std::uint64_t offset) const {
     Action a;
     a.frame = frame_ + offset;
+    a.order = order_;
     return a;
+  }
+  std::string stroke(bool circle, const double* v, const std::string& moves) {
+    std::int64_t n = 0;
+    if (!whole(moves, n) || n < 1 || n > kMostMoves) return "";
+    Stroke made;
+    made.frame = frame_;
+    made.moves = static_cast<std::uint64_t>(n);
+    made.circle = circle;
+    made.x1 = circle ? 0 : v[0];
+    made.y1 = circle ? 0 : v[1];
+    made.x2 = circle ? v[0] : v[2];
+    made.y2 = circle ? 0 : v[3];
+    made.order = order_;
+    strokes_.push_back(made);
+    return "ok";
   }
   void finger(std::uint64_t offset, TouchPhase phase, double x, double y, std::int64_t id = 0) {
     Action a = at(offset);
@@ -101,36 +125,15 @@ class LineReader {
 
   std::string drag() {
     double v[4];
-    std::int64_t n = 0;
-    if (!arity(5) || !numbers(2, 4, v) || !whole(words_[6], n) || n < 1)
-      return "drag needs X1 Y1 X2 Y2 and a number of moves of at least 1";
-    finger(0, TouchPhase::began, v[0], v[1]);
-    for (std::int64_t i = 1; i <= n; ++i) {
-      const double t = static_cast<double>(i) / static_cast<double>(n);
-      finger(static_cast<std::uint64_t>(i), TouchPhase::moved, v[0] + (v[2] - v[0]) * t, v[1] + (v[3] - v[1]) * t);
-    }
-    finger(static_cast<std::uint64_t>(n) + 1, TouchPhase::ended, v[2], v[3]);
+    if (!arity(5) || !numbers(2, 4, v) || stroke(false, v, words_[6]).empty())
+      return "drag needs X1 Y1 X2 Y2 and a number of moves from 1 to " + std::to_string(kMostMoves);
     return "";
   }
 
   std::string rotate() {
     double degrees;
-    std::int64_t n = 0;
-    if (!arity(2) || !number(words_[2], degrees) || !whole(words_[3], n) || n < 1)
-      return "rotate needs DEGREES and a number of moves of at least 1";
-    // Angles are clockwise on screen from straight above the centre.
-    auto point = [](double angle) {
-      const double r = angle * 3.14159265358979323846 / 180.0;
-      return std::pair{kRotateCentreX + kRotateRadius * std::sin(r), kRotateCentreY - kRotateRadius * std::cos(r)};
-    };
-    auto [x0, y0] = point(0);
-    finger(0, TouchPhase::began, x0, y0);
-    for (std::int64_t i = 1; i <= n; ++i) {
-      auto [x, y] = point(degrees * static_cast<double>(i) / static_cast<double>(n));
-      finger(static_cast<std::uint64_t>(i), TouchPhase::moved, x, y);
-    }
-    auto [x1, y1] = point(degrees);
-    finger(static_cast<std::uint64_t>(n) + 1, TouchPhase::ended, x1, y1);
+    if (!arity(2) || !number(words_[2], degrees) || stroke(true, &degrees, words_[3]).empty())
+      return "rotate needs DEGREES and a number of moves from 1 to " + std::to_string(kMostMoves);
     return "";
   }
 
@@ -182,10 +185,39 @@ class LineReader {
 
   std::vector<std::string> words_;
   std::vector<Action>& out_;
+  std::vector<Stroke>& strokes_;
+  std::size_t order_;
   std::uint64_t frame_ = 0;
 };
 
 }  // namespace
+
+Action Stroke::touchAt(std::uint64_t at) const {
+  Action a;
+  a.frame = at;
+  a.order = order;
+  a.phase = at == frame ? TouchPhase::began : at == lastFrame() ? TouchPhase::ended : TouchPhase::moved;
+  const double t = at >= lastFrame() ? 1 : static_cast<double>(at - frame) / static_cast<double>(moves);
+  if (circle) {
+    std::tie(a.x, a.y) = onTheCircle(x2 * (at == frame ? 0 : t));
+  } else {
+    a.x = at == frame ? x1 : x1 + (x2 - x1) * t;
+    a.y = at == frame ? y1 : y1 + (y2 - y1) * t;
+  }
+  return a;
+}
+
+void actionsAt(const Script& script, std::uint64_t frame, std::vector<Action>& due) {
+  due.clear();
+  const auto first = std::lower_bound(script.actions.begin(), script.actions.end(), frame,
+                                      [](const Action& a, std::uint64_t f) { return a.frame < f; });
+  for (auto a = first; a != script.actions.end() && a->frame == frame; ++a) due.push_back(*a);
+  const std::size_t single = due.size();
+  for (const Stroke& stroke : script.strokes)
+    if (stroke.frame <= frame && frame <= stroke.lastFrame()) due.push_back(stroke.touchAt(frame));
+  if (due.size() > single)
+    std::stable_sort(due.begin(), due.end(), [](const Action& a, const Action& b) { return a.order < b.order; });
+}
 
 Script parseScript(std::istream& in) {
   Script script;
@@ -203,11 +235,12 @@ Script parseScript(std::istream& in) {
     } else if (parts.size() < 2) {
       error = "a command follows the frame number";
     } else {
-      error = LineReader(parts, script.actions).read(static_cast<std::uint64_t>(frame));
+      error = LineReader(parts, script, static_cast<std::size_t>(number)).read(static_cast<std::uint64_t>(frame));
     }
     if (!error.empty()) {
       script.error = "line " + std::to_string(number) + ": " + error;
       script.actions.clear();
+      script.strokes.clear();
       return script;
     }
   }

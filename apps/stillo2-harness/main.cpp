@@ -131,14 +131,13 @@ int main(int argc, char** argv) {
   host.input().system(platform::SystemEventType::applicationStart);
 
   platform::Input& input = host.input();
-  std::size_t next = 0;
+  std::vector<harness::Action> due;
   for (std::uint64_t frame = 0; frame < args->maxFrames; ++frame) {
     if (args->window && !host.pollEvents()) return 1;
     const double now = host.runtime().now();
-    std::size_t first = next;
+    harness::actionsAt(script, frame, due);
     // Input first, in script order; the frame runs; then what looks at its result.
-    for (; next < script.actions.size() && script.actions[next].frame == frame; ++next) {
-      const harness::Action& a = script.actions[next];
+    for (const harness::Action& a : due) {
       switch (a.kind) {
         case harness::ActionKind::touch:
           input.touch(a.phase, a.x, a.y, a.touchId, now);
@@ -164,8 +163,7 @@ int main(int argc, char** argv) {
       }
     }
     host.runtime().runFrame();
-    for (std::size_t i = first; i < next; ++i) {
-      const harness::Action& a = script.actions[i];
+    for (const harness::Action& a : due) {
       if (a.kind == harness::ActionKind::screenshot && !host.saveScreenshot(a.text)) return 1;
       if (a.kind == harness::ActionKind::state && !writeState(game, a.text)) {
         std::cerr << "stillo2-harness: cannot write " << a.text << '\n';

@@ -114,15 +114,46 @@ TEST(HarnessScript, CompoundCommandsExpandIntoTouchesOnTheirFrames) {
       {14, harness::ActionKind::touch, TouchPhase::moved, 40, 20},
       {15, harness::ActionKind::touch, TouchPhase::ended, 40, 20},
   };
-  ASSERT_EQ(s.actions.size(), std::size(expected));
-  for (std::size_t i = 0; i < s.actions.size(); ++i) {
-    const auto& a = s.actions[i];
+  std::vector<harness::Action> played, due;
+  for (std::uint64_t frame = 0; frame <= 20; ++frame) {
+    harness::actionsAt(s, frame, due);
+    played.insert(played.end(), due.begin(), due.end());
+  }
+  ASSERT_EQ(played.size(), std::size(expected));
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    const auto& a = played[i];
     EXPECT_EQ(a.frame, expected[i].frame) << i;
     EXPECT_EQ(a.kind, expected[i].kind) << i;
     if (a.kind != harness::ActionKind::touch) continue;
     EXPECT_EQ(a.phase, expected[i].phase) << i;
     EXPECT_NEAR(a.x, expected[i].x, 1e-9) << i;
     EXPECT_NEAR(a.y, expected[i].y, 1e-9) << i;
+  }
+}
+
+TEST(HarnessScript, LongStrokesArePlayedMoveByMoveAndCountsBeyondAnyRunAreRefused) {
+  std::istringstream text("0 drag 0 0 100 50 10000000\n3 rotate 360 10000000\n");
+  const harness::Script s = harness::parseScript(text);
+  ASSERT_TRUE(s.error.empty()) << s.error;
+  EXPECT_EQ(s.strokes.size(), 2u);  // the moves are made as the run reaches them
+  std::vector<harness::Action> due;
+  harness::actionsAt(s, 5'000'000, due);
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[0].phase, platform::TouchPhase::moved);
+  EXPECT_NEAR(due[0].x, 50, 1e-9);
+  EXPECT_NEAR(due[0].y, 25, 1e-9);
+  harness::actionsAt(s, 10'000'001, due);
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[0].phase, platform::TouchPhase::ended);
+  EXPECT_EQ(due[1].phase, platform::TouchPhase::moved);
+  EXPECT_NEAR(due[1].x, 160, 0.01);  // nearly round: straight above the centre again
+  EXPECT_NEAR(due[1].y, 92, 0.01);
+
+  for (const char* line : {"0 drag 0 0 1 1 1000000000", "0 rotate 90 10000001", "0 drag 0 0 1 1 99999999999999999999"}) {
+    std::istringstream bad(line);
+    const harness::Script refused = harness::parseScript(bad);
+    EXPECT_NE(refused.error.find("a number of moves from 1 to 10000000"), std::string::npos) << line;
+    EXPECT_TRUE(refused.strokes.empty());
   }
 }
 
