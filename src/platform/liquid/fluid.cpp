@@ -579,6 +579,7 @@ void ParticleSystem::gatherFixtures() {
 // was placed there, not moved, and sweeps nothing.
 bool ParticleSystem::previousTransform(b2Body* body, b2Transform& out) const {
   const std::uintptr_t id = body->GetUserData().pointer;
+  if (id == 0) return false;  // not one of the world's own bodies: nothing to tell it by
   auto found = std::lower_bound(frames_.begin(), frames_.end(), id,
                                 [](const BodyFrame& f, std::uintptr_t key) { return f.id < key; });
   if (found == frames_.end() || found->id != id) return false;
@@ -595,7 +596,7 @@ void ParticleSystem::rememberBodies() {
   frames_.clear();
   for (b2Fixture* fixture : fixtures_) {
     b2Body* body = fixture->GetBody();
-    if (body->GetType() == b2_staticBody) continue;
+    if (body->GetType() == b2_staticBody || body->GetUserData().pointer == 0) continue;
     frames_.push_back({body->GetUserData().pointer, body->GetPosition(), body->GetAngle()});
   }
   std::sort(frames_.begin(), frames_.end(), [](const BodyFrame& a, const BodyFrame& b) { return a.id < b.id; });
