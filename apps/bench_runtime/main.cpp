@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "platform/runtime/runtime.h"

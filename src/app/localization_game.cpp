@@ -1,5 +1,7 @@
 #include "app/localization_game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_context.h"
 #include "app/localization_fonts.h"
 #include "app/localization_languages.h"

@@ -1,10 +1,13 @@
 #include "app/settings_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
+#include "app/settings_file.h"
 #include "platform/files/file_io.h"
 #include "platform/runtime/console.h"
 
@@ -45,6 +48,10 @@ SettingValue exactDefault(std::string_view key, bool afterFamilies) {
 
 }  // namespace
 
+SettingsStore::~SettingsStore() = default;
+SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
+SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
+
 SettingValue SettingsStore::defaultFor(std::string_view key) {
   if (auto value = exactDefault(key, false); !value.is_null()) return value;
   if (contains(key, "leveltime") || contains(key, "worldtime")) return -1;
@@ -52,25 +59,27 @@ SettingValue SettingsStore::defaultFor(std::string_view key) {
   return false;
 }
 
+SettingsStore::SettingsStore() : settingsTable_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
 SettingsStore::SettingsStore(std::filesystem::path settingsPath) : settingsPath_(std::move(settingsPath)) {
   SettingsFile file = readSettingsFile(settingsPath_);
-  settingsTable_ = std::move(file.table);
+  settingsTable_ = std::make_unique<nlohmann::json>(std::move(file.table));
   unreadableOnDisk_ = file.unreadable;
 }
 
 SettingValue SettingsStore::loadSetting(std::string_view key) const {
-  const auto it = settingsTable_.find(key);
-  if (it == settingsTable_.end() || it->is_null()) return defaultFor(key);
+  const auto it = settingsTable_->find(key);
+  if (it == settingsTable_->end() || it->is_null()) return defaultFor(key);
   return *it;
 }
 
 bool SettingsStore::saveSetting(std::string_view key, SettingValue value) {
-  settingsTable_[std::string(key)] = std::move(value);
+  (*settingsTable_)[std::string(key)] = std::move(value);
   return save();
 }
 
 bool SettingsStore::saveSettings(const nlohmann::json& keysAndValues) {
-  for (const auto& [key, value] : keysAndValues.items()) settingsTable_[key] = value;
+  for (const auto& [key, value] : keysAndValues.items()) (*settingsTable_)[key] = value;
   return save();
 }
 
@@ -83,7 +92,7 @@ bool SettingsStore::save() {
 bool SettingsStore::writePending() {
   if (!pending_) return true;
   if (unreadableOnDisk_ && !keepUnreadableFile()) return false;
-  if (!writeSettingsFile(settingsPath_, settingsTable_)) return false;
+  if (!writeSettingsFile(settingsPath_, *settingsTable_)) return false;
   pending_ = false;
   return true;
 }

@@ -17,12 +17,16 @@
 // While playing, a save must not hold up a frame (a save syncs the disk twice): once
 // `saveBetweenFrames` is on, saves only change the table and `writePending` writes them,
 // which the game calls after each drawn frame and when it stops.
+//
+// The header names the JSON type only, so that everything holding a store compiles without
+// the JSON library; code that reads or writes values includes <nlohmann/json.hpp> itself.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 using SettingValue = nlohmann::json;
 
@@ -34,12 +38,15 @@ class SettingsStore {
   static constexpr int kDeepestNesting = 3;
 
   // An empty table that is never written (tests, tools).
-  SettingsStore() = default;
+  SettingsStore();
   // Reads the file at `settingsPath` (absent or broken: an empty table).
   explicit SettingsStore(std::filesystem::path settingsPath);
+  ~SettingsStore();
+  SettingsStore(SettingsStore&&) noexcept;
+  SettingsStore& operator=(SettingsStore&&) noexcept;
 
   const std::filesystem::path& settingsPath() const { return settingsPath_; }
-  const nlohmann::json& settingsTable() const { return settingsTable_; }
+  const nlohmann::json& settingsTable() const { return *settingsTable_; }
 
   SettingValue loadSetting(std::string_view key) const;
   // Puts the value in the table and writes the whole table (or queues the write, see
@@ -67,19 +74,8 @@ class SettingsStore {
   bool keepUnreadableFile();
 
   std::filesystem::path settingsPath_;
-  nlohmann::json settingsTable_ = nlohmann::json::object();
+  std::unique_ptr<nlohmann::json> settingsTable_;  // null only once moved from
   bool unreadableOnDisk_ = false;
   bool saveBetweenFrames_ = false;
   bool pending_ = false;
 };
-
-struct SettingsFile {
-  nlohmann::json table = nlohmann::json::object();
-  bool unreadable = false;  // the file exists but holds no table the game could have written
-};
-
-// An object decoded from the file; an empty object when it is missing or holds no object
-// (then `unreadable` is set and the console says so).
-SettingsFile readSettingsFile(const std::filesystem::path& path);
-// Writes the table as one JSON object, replacing the file atomically; false on failure.
-bool writeSettingsFile(const std::filesystem::path& path, const nlohmann::json& table);

@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "app/alerts.h"

@@ -1,5 +1,7 @@
 #include "app/stored_progress.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_context.h"
 #include "app/settings_keys.h"
 

@@ -1,5 +1,7 @@
 #include "menus/settings_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 
 #include "app/alerts.h"

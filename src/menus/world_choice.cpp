@@ -1,5 +1,7 @@
 #include "menus/world_choice.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 
 #include "app/format_time.h"

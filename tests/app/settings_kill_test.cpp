@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/settings_file.h"
 #include "app/settings_store.h"
 #include "platform/runtime/console.h"
 #include "temp_folder.h"

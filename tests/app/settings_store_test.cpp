@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "app/settings_store.h"
 
 #include <gtest/gtest.h>

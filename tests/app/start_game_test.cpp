@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_context.h"
+#include "app/settings_file.h"
 #include "platform/host/engine.h"
 #include "platform/files/files.h"
 #include "platform/display/group.h"

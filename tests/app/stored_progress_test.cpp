@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "app/stored_progress.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // from its main menu by taps on their buttons.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/localization_languages.h"
 #include "app/settings_keys.h"
 #include "menu_game.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_context.h"
 #include "app/localization_game.h"
 #include "app/localization_languages.h"

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/build_switches.h"
 #include "app/device.h"
 #include "app/localization.h"
