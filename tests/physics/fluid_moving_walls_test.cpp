@@ -51,6 +51,8 @@ TEST(LiquidAgainstMovingWalls, NoParticleLeavesATurningBox) {
       {"segments at 360 deg/s", true, Motion::spin, 6},
       {"thick walls set 12 deg a frame", false, Motion::setAngle, 12},
       {"segments set 12 deg a frame", true, Motion::setAngle, 12},
+      {"thick walls at 720 deg/s", false, Motion::spin, 12},
+      {"segments at 720 deg/s", true, Motion::spin, 12},
   };
   for (const TurningCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +87,7 @@ TEST(LiquidAgainstMovingWalls, NoParticleLeavesATurningBox) {
 // A thin door spanning a tall box is pushed through a pool; the liquid piles up before it and
 // none gets behind it.
 TEST(LiquidAgainstMovingWalls, ADoorPushedIntoAPoolLetsNothingThrough) {
-  for (float speed : {2.0f, 3.0f, 5.0f}) {
+  for (float speed : {2.0f, 3.0f, 5.0f, 8.0f}) {
     SCOPED_TRACE(speed);
     PhysicsWorld world;
     world.setGravity({0, 10});
