@@ -55,9 +55,11 @@ std::unique_ptr<KPDictionary> readQuietly(const fs::path& path) {
 void expectImageWithVariant(const std::string& image, const std::string& owner) {
     const fs::path plain = assets / "images" / image;
     EXPECT_TRUE(fs::exists(plain)) << owner << " names the missing sheet image " << image;
-    fs::path variant = plain;
-    variant.replace_filename(plain.stem().string() + "@2x" + plain.extension().string());
-    EXPECT_TRUE(fs::exists(variant)) << owner << " has no @2x variant of " << image;
+    for (const char* suffix : {"@2x", "@3x"}) {
+        fs::path variant = plain;
+        variant.replace_filename(plain.stem().string() + suffix + plain.extension().string());
+        EXPECT_TRUE(fs::exists(variant)) << owner << " has no " << suffix << " variant of " << image;
+    }
 }
 
 class SheetDocument : public ::testing::TestWithParam<std::string> {};

@@ -224,7 +224,7 @@ TEST(LevelCompiler, BuildingTwiceGivesTheSameBytes) {
         EXPECT_EQ(readFile(entry.path()), readFile(second.path() / relative)) << relative;
         ++files;
     }
-    EXPECT_EQ(files, 7);  // sheet: .prvs and two images; level: .pkps, cell .prvs and two images
+    EXPECT_EQ(files, 9);  // sheet: .prvs and three images; level: .pkps, cell .prvs and three images
 }
 
 // A world background: a parallax over the sprites that name it, the light, a drawn curve and

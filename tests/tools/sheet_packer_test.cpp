@@ -66,6 +66,7 @@ TEST_F(PackedSample, EverySpriteHasItsOwnPlaceInsideBothSheetImages) {
     EXPECT_EQ(sheet->stringForKey("SheetImage"), "SampleElements.png");
     auto [width, height] = pngSize(dir_->path() / "images/SampleElements.png");
     EXPECT_EQ(pngSize(dir_->path() / "images/SampleElements@2x.png"), std::make_pair(2 * width, 2 * height));
+    EXPECT_EQ(pngSize(dir_->path() / "images/SampleElements@3x.png"), std::make_pair(3 * width, 3 * height));
 
     // Each SVG is one sprite of its drawn size; the template gives one sprite per frame.
     std::map<std::string, std::pair<double, double>> expected = {

@@ -46,4 +46,10 @@ void writePng(cairo_surface_t* surface, const std::string& path) {
     throw SourceError("cannot write " + path);
 }
 
+std::string scaledImagePath(const std::string& pngPath, int scale) {
+  if (scale == 1) return pngPath;
+  const std::size_t dot = pngPath.rfind('.');
+  return pngPath.substr(0, dot) + "@" + std::to_string(scale) + "x" + pngPath.substr(dot);
+}
+
 }  // namespace content

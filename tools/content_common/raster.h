@@ -22,4 +22,11 @@ void drawSvg(cairo_surface_t* target, const std::string& svgText, double x, doub
 
 void writePng(cairo_surface_t* surface, const std::string& path);
 
+// Every drawn image is written at these pixel densities: "a.png" at one pixel a point and its
+// "@2x" and "@3x" variants (the game takes "@3x" from 2.2 pixels a point, as on a full-screen
+// 1920 x 1080 window or a high-DPI one).
+inline constexpr int kImageScales[] = {1, 2, 3};
+// "images/a.png" at scale 2 is "images/a@2x.png".
+std::string scaledImagePath(const std::string& pngPath, int scale);
+
 }  // namespace content

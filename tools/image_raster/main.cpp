@@ -1,5 +1,6 @@
 // image_raster SOURCE.svg OUTPUT.png
-// Draws the SVG at one pixel per point into OUTPUT.png and at two into the "@2x" file beside it.
+// Draws the SVG at one pixel per point into OUTPUT.png and at two and three into the "@2x" and
+// "@3x" files beside it.
 // image_raster --icon SOURCE.svg FOLDER NAME
 // Makes the desktop icon theme's files from one square SVG: FOLDER/hicolor/<n>x<n>/apps/NAME.png
 // for every size launchers ask for and FOLDER/hicolor/scalable/apps/NAME.svg.
@@ -57,11 +58,10 @@ int rasterise(int argc, char** argv) {
       throw SourceError("an image's width and height must be whole points");
     }
     const std::string text = svg.serialise([](const pugi::xml_node&) { return true; });
-    const std::string variant = output.substr(0, output.size() - 4) + "@2x.png";
-    for (int scale : {1, 2}) {
+    for (int scale : kImageScales) {
       Surface image = blankImage(static_cast<int>(svg.width) * scale, static_cast<int>(svg.height) * scale);
       drawSvg(image.get(), text, 0, 0, svg.width * scale, svg.height * scale);
-      writePng(image.get(), scale == 1 ? output : variant);
+      writePng(image.get(), scaledImagePath(output, scale));
     }
   });
   return 0;

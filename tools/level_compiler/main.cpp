@@ -1,6 +1,6 @@
 // level_compiler SOURCE.svg LEVELS_DIR IMAGES_DIR
 // Compiles a level, menu or background source into LEVELS_DIR/<Name>.pkps and its cell art into
-// IMAGES_DIR/<Name>.prvs, <Name>.png and <Name>@2x.png, after checking it against the sheet
+// IMAGES_DIR/<Name>.prvs, <Name>.png, <Name>@2x.png and <Name>@3x.png, after checking it against the sheet
 // documents in IMAGES_DIR. Any problem fails with the file and every problem found.
 #include "file_context.h"
 #include "level_builder.h"
@@ -39,10 +39,10 @@ int compile(int argc, char** argv) {
     }
     writeFile((levelsDir / (name + ".pkps")).string(), level.document.document());
     writeFile((imagesDir / (name + ".prvs")).string(), level.cellSheet.document());
-    for (int scale : {1, 2}) {
+    for (int scale : kImageScales) {
       Surface image = blankImage(level.cellWidth * scale, level.cellHeight * scale);
       drawSvg(image.get(), level.cellSvg, 0, 0, level.cellWidth * scale, level.cellHeight * scale);
-      writePng(image.get(), (imagesDir / (name + (scale == 1 ? ".png" : "@2x.png"))).string());
+      writePng(image.get(), scaledImagePath((imagesDir / (name + ".png")).string(), scale));
     }
   });
   return 0;

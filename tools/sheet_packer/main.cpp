@@ -1,5 +1,5 @@
 // sheet_packer DOCUMENT_DIR IMAGES_DIR
-// Packs every sheet folder of DOCUMENT_DIR into IMAGES_DIR/<Sheet>.png and <Sheet>@2x.png and
+// Packs every sheet folder of DOCUMENT_DIR into IMAGES_DIR/<Sheet>.png, <Sheet>@2x.png and @3x and
 // writes IMAGES_DIR/<Document>.prvs with the sprites, their bodies and the document's animations.
 #include "animation_list.h"
 #include "file_context.h"
@@ -18,8 +18,8 @@ using namespace sheets;
 
 namespace {
 
-// The @2x image of a sheet must stay within the 4096-pixel textures every device can hold.
-constexpr int maxSheetSide = 2048;
+// The @3x image of a sheet must stay within the 4096-pixel textures every device can hold.
+constexpr int maxSheetSide = 4096 / 3;
 
 void drawSheet(const std::vector<SpriteArt>& sprites, const SheetLayout& layout, int scale, const std::string& path) {
   Surface image = blankImage(layout.width * scale, layout.height * scale);
@@ -71,8 +71,8 @@ int pack(int argc, char** argv) {
                         " a side; split it into two sheets");
     }
 
-    drawSheet(sprites, layout, 1, (imagesDir / (sheet + ".png")).string());
-    drawSheet(sprites, layout, 2, (imagesDir / (sheet + "@2x.png")).string());
+    for (int scale : kImageScales)
+      drawSheet(sprites, layout, scale, scaledImagePath((imagesDir / (sheet + ".png")).string(), scale));
 
     Plist spriteInfo = Plist::dict();
     for (size_t k = 0; k < sprites.size(); ++k) {
