@@ -24,6 +24,7 @@ using nlohmann::json;
 // Turns record fields into JSON; one overload per kind of field the records hold.
 struct ToJson {
   const platform::PhysicsWorld* physics = nullptr;
+  const platform::Audio* audio = nullptr;
 
   template <class T>
   requires std::is_arithmetic_v<T> json operator()(T value) const { return value; }
@@ -51,6 +52,12 @@ struct ToJson {
       out["gravityScale"] = physics->gravityScale(body);
     }
     return out;
+  }
+
+  // A loaded sound: the name of its file, so that dumps do not depend on the folder; null once gone.
+  json operator()(platform::SoundHandle sound) const {
+    const std::string file = audio ? audio->fileOf(sound) : std::string();
+    return file.empty() ? json(nullptr) : json(std::filesystem::path(file).filename().string());
   }
 
   template <class T>
@@ -135,7 +142,7 @@ json physics(const platform::PhysicsWorld* world) {
 }  // namespace
 
 nlohmann::json dumpGameState(const GameContext& game) {
-  const ToJson toJson{game.engine ? game.engine->physics : nullptr};
+  const ToJson toJson{game.engine ? game.engine->physics : nullptr, game.engine ? game.engine->audio : nullptr};
   return {
       {"appState", toJson(game.appState)},
       {"worlds", toJson(game.worlds)},

@@ -155,6 +155,10 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("loadingScreen4", a.loadingScreen4);
   visit("timeOfFirstStart", a.timeOfFirstStart);
   visit("buttonAnimationIsOver", a.buttonAnimationIsOver);
+  visit("sndLighning1", a.sndLighning1);
+  visit("sndLighning2", a.sndLighning2);
+  visit("sndLighning3", a.sndLighning3);
+  visit("musicMenu", a.musicMenu);
   visit("menuMusicIsPlaying", a.menuMusicIsPlaying);
   visit("preloadParallax", a.preloadParallax);
   visit("particleHeroPooof", a.particleHeroPooof);
@@ -195,6 +199,7 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("parallaxBGW01Table", a.parallaxBGW01Table);
   visit("blackhole", a.blackhole);
   visit("blackhole2", a.blackhole2);
+  visit("parallaxMusic", a.parallaxMusic);
   visit("tmpParallaxNo", a.tmpParallaxNo);
   visit("worldPreloadLoader", a.worldPreloadLoader);
   visit("worldPreloadNumber", a.worldPreloadNumber);

@@ -187,10 +187,13 @@ bool Audio::isPlaying(int channel) const {
   return validChannel(channel) && !channels_[channel - 1].sound.isNull() && !channels_[channel - 1].paused;
 }
 
-std::string Audio::fileOn(int channel) const {
-  if (!validChannel(channel)) return {};
-  const Sound* sound = registry_.resolve(channels_[channel - 1].sound);
+std::string Audio::fileOf(SoundHandle handle) const {
+  const Sound* sound = registry_.resolve(handle);
   return sound ? sound->path : std::string();
+}
+
+std::string Audio::fileOn(int channel) const {
+  return validChannel(channel) ? fileOf(channels_[channel - 1].sound) : "";
 }
 
 bool Audio::isPaused(int channel) const { return validChannel(channel) && channels_[channel - 1].paused; }

@@ -73,7 +73,9 @@ class Audio {
   bool isPlaying(int channel) const;  // a sound is on the channel and not paused
   bool isPaused(int channel) const;
   bool isFree(int channel) const { return !isPlaying(channel) && !isPaused(channel); }
-  // The file of the sound on the channel as it was loaded, "" when the channel is free.
+  // The file a sound was loaded from, "" for a stale handle; and that of the sound on a
+  // channel, "" when the channel is free.
+  std::string fileOf(SoundHandle sound) const;
   std::string fileOn(int channel) const;
 
   // Moves every unpaused channel on by ms of the platform clock: sounds end, fades progress.
