@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   librsvg2-dev libcairo2-dev fontconfig
   lame
   fonts-paratype fonts-liberation fonts-noto-cjk fonts-dejavu-core fonts-comfortaa

@@ -17,3 +17,5 @@ BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DSTILLO_BUILD_TESTS=ON -
   -DSTILLO_BUILD_CONTENT=OFF -DSTILLO_ASSETS_DIR="$PWD/build/assets"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+scripts/fuzz.sh "${FUZZ_SECONDS:-15}"

@@ -29,21 +29,17 @@ double quint(double p) { return p * p * p * p * p; }
 double sine(double p) { return 1 - std::cos(p * kPi / 2); }
 double expo(double p) { return p <= 0 ? 0 : std::pow(2, 10 * (p - 1)); }
 double circ(double p) { return 1 - std::sqrt(std::max(0.0, 1 - p * p)); }
-template <double overshoot>
-double backWith(double p) {
-  return p * p * ((overshoot + 1) * p - overshoot);
-}
-double back(double p) { return backWith<kBackOvershoot>(p); }
-template <double period>
-double elasticWith(double p) {
+double backWith(double p, double overshoot) { return p * p * ((overshoot + 1) * p - overshoot); }
+double back(double p) { return backWith(p, kBackOvershoot); }
+double elasticWith(double p, double period) {
   if (p <= 0 || p >= 1) return p <= 0 ? 0 : 1;
   const double q = p - 1;
   return -std::pow(2, 10 * q) * std::sin((q - period / 4) * (2 * kPi) / period);
 }
-double elastic(double p) { return elasticWith<0.3>(p); }
+double elastic(double p) { return elasticWith(p, 0.3); }
 // The customary in-out forms swing wider: a larger overshoot and a longer period per half.
-double backInOutHalf(double p) { return backWith<kBackOvershoot * 1.525>(p); }
-double elasticInOutHalf(double p) { return elasticWith<0.45>(p); }
+double backInOutHalf(double p) { return backWith(p, kBackOvershoot * 1.525); }
+double elasticInOutHalf(double p) { return elasticWith(p, 0.45); }
 double bounceOut(double p) {
   // Four parabolic arcs, each lower than the last, meeting 1 at p = 1.
   constexpr double n = 7.5625, d = 2.75;
