@@ -79,6 +79,7 @@ TEST_F(Wheel, ForwardToThePrisonChoiceAndBackTwiceEndsOnTheMainMenuAtRest) {
   EXPECT_DOUBLE_EQ(main.rotation(), 0);
   EXPECT_DOUBLE_EQ(main.alpha(), 1);
   EXPECT_TRUE(main.isVisible());
+  EXPECT_NEAR(centreOf(game_->appState.menuMainTitleStillo).y, 180, 1e-9) << "the title rests at y 180";
   EXPECT_FALSE(object(game_->appState.menuChooseWorldMainLayer).isVisible());
   EXPECT_DOUBLE_EQ(object(game_->appState.menuChooseWorldMainLayer).rotation(), 12);
   run(30);
@@ -97,6 +98,9 @@ TEST_F(Wheel, TheBackKeyDuringATurnDoesNothing) {
 
 TEST_F(Wheel, OnlyTheFirstOfTwoPressesWithin200MsActs) {
   platform::DisplayObject& play = *platform::resolve(game_->appState.buttonMenuMainTable.front().sprite);
+  tap(mainButton("ButtonMenuMainApps"));
+  EXPECT_TRUE(game_->appState.buttonAnimationIsOver) << "more apps does nothing and blocks nothing";
+  EXPECT_EQ(viewing(), "MENU_MAIN");
   const std::uint64_t from = frame();
   tap(mainButton("ButtonMenuMainStart"));
   EXPECT_FALSE(game_->appState.buttonAnimationIsOver);
