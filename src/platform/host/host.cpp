@@ -152,9 +152,18 @@ void Host::updateViewport() {
   SDL_GetWindowSize(window_, &ww, &wh);
   pixelsPerWindowUnit_ = ww > 0 ? static_cast<double>(pw) / ww : 1;
   viewport_ = Viewport::forWindow(pw, ph);
-  // Image variants follow the first size the window had; later resizes only rescale.
-  if (!deviceScaleChosen_) images().setDeviceScale(viewport_.scale);
+  // Image variants are chosen once, for the largest the window gets: full screen on its
+  // display, so that F11 stays sharp; a smaller window draws them scaled down.
+  if (!deviceScaleChosen_) images().setDeviceScale(std::max(viewport_.scale, fullScreenScale()));
   deviceScaleChosen_ = true;
+}
+
+double Host::fullScreenScale() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) != 0) return 0;
+  return Viewport::forWindow(static_cast<int>(mode.w * pixelsPerWindowUnit_),
+                             static_cast<int>(mode.h * pixelsPerWindowUnit_))
+      .scale;
 }
 
 void Host::toggleFullScreen() {

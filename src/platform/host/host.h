@@ -74,6 +74,7 @@ class Host {
   void updateViewport();
   void present();
   void toggleFullScreen();
+  double fullScreenScale() const;  // the content's scale were the window full screen
 
   HostOptions options_;
   Files files_;
