@@ -1,5 +1,7 @@
 // The settings file: any bytes as "settings.json", read by the store, every key of the game
 // read through the typed reads, and one save written back.
+#include <nlohmann/json.hpp>
+
 #include "app/settings_keys.h"
 #include "app/settings_store.h"
 #include "app/shared_records.h"
