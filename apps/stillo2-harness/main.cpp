@@ -12,6 +12,7 @@
 
 #include "app/game_context.h"
 #include "app/start_game.h"
+#include "game/level_files.h"
 #include "harness_script.h"
 #include "menus/screen_table.h"
 #include "platform/host/host.h"
@@ -152,8 +153,7 @@ int main(int argc, char** argv) {
           input.system(platform::SystemEventType::applicationResume);
           break;
         case harness::ActionKind::start:
-          platform::console("Harness: level start for world " + std::to_string(a.world) + ", prison " +
-                            std::to_string(a.level) + " is not available in this build");
+          startPrison(game, a.world, a.level);
           break;
         case harness::ActionKind::debugPhysics:
           host.setPhysicsDebug(a.on);

@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/host/engine.h"
 #include "platform/particles/particles.h"
+#include "platform/liquid/fluid.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -58,6 +59,13 @@ struct ToJson {
   json operator()(platform::SoundHandle sound) const {
     const std::string file = audio ? audio->fileOf(sound) : std::string();
     return file.empty() ? json(nullptr) : json(std::filesystem::path(file).filename().string());
+  }
+  // A joint: whether it exists.
+  json operator()(platform::JointId joint) const { return physics && physics->jointExists(joint); }
+  // A particle liquid: how many particles it holds; null without one.
+  json operator()(platform::Handle<platform::ParticleSystem> system) const {
+    const platform::ParticleSystem* liquid = physics ? physics->particleSystem(system) : nullptr;
+    return liquid ? json{{"particles", liquid->count()}} : json(nullptr);
   }
 
   template <class T>

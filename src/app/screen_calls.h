@@ -20,6 +20,7 @@ struct ScreenCalls {
   std::function<bool(const platform::KeyEvent&)> onKeyEvent;
   // Screens the game returns to or opens.
   std::function<void(bool forward)> showMenuMain;
+  std::function<void(bool forward)> hideMenuMain;
   std::function<void(bool forward)> showMenuChoosePrison;
   std::function<void(bool forward)> hideMenuChoosePrison;
   std::function<void()> showMenuOver;

@@ -17,6 +17,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/runtime/connection.h"
+#include "platform/physics/physics_types.h"
 #include "platform/runtime/easing.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/signal.h"
@@ -25,6 +26,10 @@
 
 class KappelLoader;
 class KPParallaxNode;
+namespace platform {
+class ParticleImages;
+class ParticleSystem;
+}  // namespace platform
 
 inline constexpr int kNumberOfWorlds = 4;
 inline constexpr int kLevelsPerWorld = 25;
@@ -113,6 +118,14 @@ struct AppState {
   double levelPlayingBestTimeSec = -1;
   bool gameIsPlayed = false;
   bool gamePaused = false;
+  platform::TimerId levelPlayingTimeTimer = 0;
+
+  // The level being played, from its spiral's level record.
+  double levelAutoRotation = 0;                                 // degrees a frame; 0: the player turns the cell
+  int noOfStillosForLevel = 0, noOfBrotherStillosForLevel = 0;  // presses left
+  int noOfStillosForLevelAtStart = 0, noOfBrotherStillosForLevelAtStart = 0;
+  bool startLevelPhysicsOffscreen = false;
+  std::vector<std::string> comicPanelAfter;
 
   // The current world's background: its light is also the cell's turning handle.
   std::map<int, std::weak_ptr<KPParallaxNode>> myParallax;  // "Parallax_1" of each loaded background
@@ -175,6 +188,13 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("levelPlayingBestTimeSec", a.levelPlayingBestTimeSec);
   visit("gameIsPlayed", a.gameIsPlayed);
   visit("gamePaused", a.gamePaused);
+  visit("levelAutoRotation", a.levelAutoRotation);
+  visit("noOfStillosForLevel", a.noOfStillosForLevel);
+  visit("noOfBrotherStillosForLevel", a.noOfBrotherStillosForLevel);
+  visit("noOfStillosForLevelAtStart", a.noOfStillosForLevelAtStart);
+  visit("noOfBrotherStillosForLevelAtStart", a.noOfBrotherStillosForLevelAtStart);
+  visit("startLevelPhysicsOffscreen", a.startLevelPhysicsOffscreen);
+  visit("comicPanelAfter", a.comicPanelAfter);
   visit("menuWheelLoader", a.menuWheelLoader);
   visit("menuMainLoader", a.menuMainLoader);
   visit("menuSettingsLoader", a.menuSettingsLoader);
@@ -235,6 +255,59 @@ struct GameState {
   std::array<platform::ObjectHandle, kNumberOfWorlds> myRotatingGear;  // world W at W - 1
   platform::ObjectHandle myFingerTouch;
   int myChargedBrothersCounter = 0;
+  int chargedBrothersWillExplode = 0;  // 0: no; else frames counted from 1 to 30
+
+  // Characters.
+  bool heroInGame = false, brotherInGame = false;
+  bool heroIsDead = false, brotherIsDead = false;
+  bool heroSpiralsAway = false, brotherSpiralsAway = false;
+  platform::ObjectHandle heroEyeAnim, brotherEyeAnim;
+  platform::TweenId heroBreathesTween = 0, brotherBreathesTween = 0;
+  bool stilloButtonDown = false, brotherButtonDown = false;
+  platform::JointId heroTouchJoint, brotherTouchJoint;
+
+  bool physicsIsRunning = false;
+  std::optional<double> oldTime;  // platform time of the previous frame, ms
+  bool doReplay = false;
+
+  // Elements.
+  platform::ObjectHandle barrierThatIsRemovedByHero, barrierThatIsRemovedByBrother;
+  double forceFieldDir = 0, brotherForceFieldDir = 0;  // 0: none, else 1000 + the field's rotation
+  platform::ObjectHandle touchedForceField, brotherTouchedForceField;
+  std::string portalAnimIn, portalAnimOut, portalBrotherAnimIn, portalBrotherAnimOut;
+  bool doPortalAnimation = false, doBrotherPortalAnimation = false;
+  struct Battery {
+    platform::ObjectHandle sprite;
+    platform::JointId tempJoint;
+  };
+  std::optional<Battery> batteryToCollect;
+  int batteryCounter = 0;
+  std::string liquidType;  // "LIQUID_FUN" or "LIQUID_DEATH"
+  platform::ObjectHandle snapshot, snapshotGroup;
+  platform::Handle<platform::ParticleSystem> liquidFunParticleSystem;
+  std::shared_ptr<platform::ParticleImages> liquidParticleImages;
+  platform::TweenId whiteBarrelTween = 0, whiteBarrelBGTween = 0;
+  platform::TweenId levelSpiralTweenWhite = 0, levelSpiralTweenBlack = 0;
+
+  // The in-game interface, made once by createGameUI.
+  platform::ObjectHandle deadZoneTouchCircle;
+  platform::ObjectHandle gameUIGroup, gameUIBrotherGroup, gameUIGroupTop;
+  platform::ObjectHandle gamePauseButton, gamePlayButton, gamePlayAgainButton, gameStopButton;
+  platform::ObjectHandle gameTimeDisplay, timeText1, timeText2, gameLevelDisplayText;
+  platform::TweenId myAnimatedStilloButtonOverlayTween = 0, myAnimatedBrotherButtonOverlayTween = 0;
+  platform::ObjectHandle myAnimatedStilloButtonButtonText, myAnimatedStilloButtonTouchCircle;
+  platform::ObjectHandle myAnimatedBrotherButtonButtonText, myAnimatedBrotherButtonTouchCircle;
+
+  // Listeners of the attempt, so that each end path can take them off again.
+  platform::ListenerId gameFrameListener = 0, rotationTouchListener = 0, deadZoneTouchListener = 0;
+  platform::ListenerId heroStilloButtonListener = 0, brotherStilloButtonListener = 0;
+  platform::ListenerId pauseButtonListener = 0, playButtonListener = 0;
+  platform::ListenerId stopButtonListener = 0, playAgainButtonListener = 0;
+  // The keyboard's and the controller's turning keys held down (one bit each), and their listeners.
+  std::uint32_t heldTurnKeys = 0;
+  platform::ListenerId desktopKeyListener = 0, desktopTurnListener = 0;
+  // The rotation touch area's last finger point, kept from one gesture to the next.
+  std::optional<double> touchAreaX1, touchAreaY1;
 };
 
 template <class Visit>
@@ -259,15 +332,139 @@ void forEachField(const GameState& g, Visit&& visit) {
   visit("myRotatingGear", g.myRotatingGear);
   visit("myFingerTouch", g.myFingerTouch);
   visit("myChargedBrothersCounter", g.myChargedBrothersCounter);
+  visit("chargedBrothersWillExplode", g.chargedBrothersWillExplode);
+  visit("heroInGame", g.heroInGame);
+  visit("brotherInGame", g.brotherInGame);
+  visit("heroIsDead", g.heroIsDead);
+  visit("brotherIsDead", g.brotherIsDead);
+  visit("heroSpiralsAway", g.heroSpiralsAway);
+  visit("brotherSpiralsAway", g.brotherSpiralsAway);
+  visit("heroEyeAnim", g.heroEyeAnim);
+  visit("brotherEyeAnim", g.brotherEyeAnim);
+  visit("stilloButtonDown", g.stilloButtonDown);
+  visit("brotherButtonDown", g.brotherButtonDown);
+  visit("heroTouchJoint", g.heroTouchJoint);
+  visit("brotherTouchJoint", g.brotherTouchJoint);
+  visit("physicsIsRunning", g.physicsIsRunning);
+  visit("oldTime", g.oldTime);
+  visit("doReplay", g.doReplay);
+  visit("barrierThatIsRemovedByHero", g.barrierThatIsRemovedByHero);
+  visit("barrierThatIsRemovedByBrother", g.barrierThatIsRemovedByBrother);
+  visit("forceFieldDir", g.forceFieldDir);
+  visit("brotherForceFieldDir", g.brotherForceFieldDir);
+  visit("touchedForceField", g.touchedForceField);
+  visit("brotherTouchedForceField", g.brotherTouchedForceField);
+  visit("portalAnimIn", g.portalAnimIn);
+  visit("portalAnimOut", g.portalAnimOut);
+  visit("portalBrotherAnimIn", g.portalBrotherAnimIn);
+  visit("portalBrotherAnimOut", g.portalBrotherAnimOut);
+  visit("doPortalAnimation", g.doPortalAnimation);
+  visit("doBrotherPortalAnimation", g.doBrotherPortalAnimation);
+  visit("batteryToCollect", g.batteryToCollect);
+  visit("batteryCounter", g.batteryCounter);
+  visit("liquidType", g.liquidType);
+  visit("snapshot", g.snapshot);
+  visit("liquidFunParticleSystem", g.liquidFunParticleSystem);
+  visit("deadZoneTouchCircle", g.deadZoneTouchCircle);
+  visit("gameUIGroup", g.gameUIGroup);
+  visit("gameUIBrotherGroup", g.gameUIBrotherGroup);
+  visit("gameUIGroupTop", g.gameUIGroupTop);
+  visit("gamePauseButton", g.gamePauseButton);
+  visit("gamePlayButton", g.gamePlayButton);
+  visit("gamePlayAgainButton", g.gamePlayAgainButton);
+  visit("gameStopButton", g.gameStopButton);
+  visit("gameTimeDisplay", g.gameTimeDisplay);
+  visit("gameLevelDisplayText", g.gameLevelDisplayText);
+  visit("myAnimatedStilloButtonTouchCircle", g.myAnimatedStilloButtonTouchCircle);
+  visit("myAnimatedBrotherButtonTouchCircle", g.myAnimatedBrotherButtonTouchCircle);
 }
+
+// A character's body with what set-up puts on it.
+struct LevelCharacter {
+  platform::ObjectHandle sprite;
+  std::string myName;  // "HERO" or "BROTHER"
+  double startX = 0, startY = 0;
+  int levelStartEyeJumpingFixCounter = 0;  // physics frames of the start hold
+};
+
+struct LevelLaser {
+  platform::ObjectHandle sprite;
+  double delayTime = 0, beamTime = 0, chargeTime = 0;  // ms, from the laser's record
+  double elapsedTime = 0;                              // ms
+  int laserPhase = 1;                                  // 1, 2 or 3
+};
+
+struct LevelGhost {
+  platform::ObjectHandle sprite;
+  platform::JointId tempJoint;
+};
 
 struct LevelObjects {
   std::shared_ptr<KappelLoader> levelLoader;
   platform::ObjectHandle levelMainLayer;
+  platform::ObjectHandle mySpiralSprite, mySpiralSpriteWhite;
+  std::optional<LevelCharacter> myBlob, myBrotherBlob;
+  std::vector<platform::ObjectHandle> trapButtonTable;
+  std::vector<LevelGhost> ghostTable;
+  std::vector<platform::ObjectHandle> myKPDoorPills, pillDoorTable;
+  int noOfPillsCollected = 0;
+  std::vector<platform::ObjectHandle> myKPBrotherDoorPills, pillBrotherDoorTable;
+  int noOfBrotherPillsCollected = 0;
+  std::vector<platform::ObjectHandle> batteryDoorTable;
+  std::vector<LevelLaser> laserTable;
+  platform::ObjectHandle whiteBarrel, whiteBarrelBG;
+  int whiteBarrelParticlesInLevel = 0, whiteBarrelParticlesDestroyed = 0;
+  std::optional<std::vector<platform::ObjectHandle>> liquidFunTable;
 };
 
+template <class Visit>
+void forEachField(const GameState::Battery& b, Visit&& visit) {
+  visit("sprite", b.sprite);
+  visit("tempJoint", b.tempJoint);
+}
+template <class Visit>
+void forEachField(const LevelCharacter& c, Visit&& visit) {
+  visit("sprite", c.sprite);
+  visit("myName", c.myName);
+  visit("startX", c.startX);
+  visit("startY", c.startY);
+  visit("levelStartEyeJumpingFixCounter", c.levelStartEyeJumpingFixCounter);
+}
+template <class Visit>
+void forEachField(const LevelLaser& l, Visit&& visit) {
+  visit("sprite", l.sprite);
+  visit("laserPhase", l.laserPhase);
+  visit("elapsedTime", l.elapsedTime);
+  visit("delayTime", l.delayTime);
+  visit("beamTime", l.beamTime);
+  visit("chargeTime", l.chargeTime);
+}
+template <class Visit>
+void forEachField(const LevelGhost& g, Visit&& visit) {
+  visit("sprite", g.sprite);
+  visit("tempJoint", g.tempJoint);
+}
 template <class Visit>
 void forEachField(const LevelObjects& l, Visit&& visit) {
   visit("levelLoader", l.levelLoader);
   visit("levelMainLayer", l.levelMainLayer);
+  visit("mySpiralSprite", l.mySpiralSprite);
+  visit("mySpiralSpriteWhite", l.mySpiralSpriteWhite);
+  visit("myBlob", l.myBlob);
+  visit("myBrotherBlob", l.myBrotherBlob);
+  visit("trapButtonTable", l.trapButtonTable);
+  visit("ghostTable", l.ghostTable);
+  visit("myKPDoorPills", l.myKPDoorPills);
+  visit("noOfPillsCollected", l.noOfPillsCollected);
+  visit("pillDoorTable", l.pillDoorTable);
+  visit("myKPBrotherDoorPills", l.myKPBrotherDoorPills);
+  visit("noOfBrotherPillsCollected", l.noOfBrotherPillsCollected);
+  visit("pillBrotherDoorTable", l.pillBrotherDoorTable);
+  visit("batteryDoorTable", l.batteryDoorTable);
+  visit("laserTable", l.laserTable);
+  visit("whiteBarrel", l.whiteBarrel);
+  visit("whiteBarrelBG", l.whiteBarrelBG);
+  visit("whiteBarrelParticlesInLevel", l.whiteBarrelParticlesInLevel);
+  visit("whiteBarrelParticlesDestroyed", l.whiteBarrelParticlesDestroyed);
+  visit("liquidFunTable", l.liquidFunTable);
 }

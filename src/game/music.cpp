@@ -33,6 +33,30 @@ void resumeOrRestart(GameContext& game, int channel, void (*start)(GameContext&)
 
 }  // namespace
 
+void switchToWorldMusic(GameContext& game) {
+  AppState& app = game.appState;
+  if (platform::Audio* audio = audioOf(game)) audio->stop(kMenuMusicChannel);
+  platform::console("AUDIO STOP - musicMenu");
+  if (app.sfxOn) {
+    if (platform::Audio* audio = audioOf(game))
+      audio->play(app.parallaxMusic, {.channel = worldMusicChannel(game.currentWorld), .loops = -1, .fadeInMs = 2000});
+    platform::console("AUDIO PLAY - parallaxMusic - WO" + std::to_string(game.currentWorld));
+  }
+  app.menuMusicIsPlaying = false;
+}
+
+void switchToMenuMusic(GameContext& game, int world) {
+  AppState& app = game.appState;
+  if (app.sfxOn) {
+    if (platform::Audio* audio = audioOf(game))
+      audio->play(app.musicMenu, {.channel = kMenuMusicChannel, .loops = -1, .fadeInMs = 2000});
+    platform::console("AUDIO PLAY - musicMenu");
+  }
+  if (platform::Audio* audio = audioOf(game)) audio->stop(worldMusicChannel(world));
+  platform::console("AUDIO STOP - parallaxMusic - WO" + std::to_string(world));
+  app.menuMusicIsPlaying = true;
+}
+
 void startDelayedBackgroundAudiolistener(GameContext& game) {
   platform::Audio* audio = audioOf(game);
   if (!game.appState.sfxOn || !audio || !channelIsSilent(*audio, kMenuMusicChannel)) return;

@@ -8,6 +8,11 @@ struct GameContext;
 inline constexpr int kMenuMusicChannel = 1;
 inline int worldMusicChannel(int world) { return world + 1; }
 
+// Entering a world: the menu channel stops and the world's track fades in over 2 s.
+void switchToWorldMusic(GameContext& game);
+// Back to the menus: the menu track fades in over 2 s and the world's channel stops.
+void switchToMenuMusic(GameContext& game, int world);
+
 // The menu music on channel 1, looping, unless that channel already plays or is paused.
 void startDelayedBackgroundAudiolistener(GameContext& game);
 // The same for the current world's music on its channel.

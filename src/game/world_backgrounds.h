@@ -6,6 +6,8 @@
 // drawing in between. During start-up (`preloadParallax`) the chain ends in the shared
 // sprites step instead of entering the world. The preload document holds a sprite of every
 // sheet the world uses and stays loaded, hidden, so those sheets stay in memory between levels.
+// The light sprite "Licht" doubles as the rotation touch area, so its touchable extent breathes
+// with its scale.
 #pragma once
 #include <string>
 
@@ -25,3 +27,17 @@ void unloadWorldParallax(GameContext& game, int world);
 
 void preloadWorldDocument(GameContext& game, int world);
 void removeWorldPreload(GameContext& game, int world);
+
+// Entering the world from the prison choice: the background shows and scrolls, its light
+// pulses, the world's music fades in, and 1.5 s later the level is loaded.
+void enterWorldFromMenu(GameContext& game);
+void menuBackgroundIsHidden(GameContext& game);
+
+// Back to the menus (the result screen's home): the grey cover fades in over the background,
+// whose scrolling then pauses; the menu music fades in at once. Background and music stay loaded.
+void returnToMenuScene(GameContext& game, int world);
+void worldParallaxIsHidden(GameContext& game);
+
+// The pause menu and the end paths.
+void pauseParallaxScrolling(GameContext& game);
+void unPauseParallaxScrolling(GameContext& game);

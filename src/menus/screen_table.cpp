@@ -1,6 +1,7 @@
 #include "menus/screen_table.h"
 
 #include "app/game_context.h"
+#include "game/game_calls.h"
 #include "game/music.h"
 #include "game/world_backgrounds.h"
 #include "menus/main_menu.h"
@@ -9,6 +10,7 @@
 
 void installScreenCalls(GameContext& game) {
   ScreenCalls& s = game.screens;
+  installGameCalls(game);
   s.preloadWorldDocument = [&game](int world) { preloadWorldDocument(game, world); };
   s.loadWorldParallax = [&game] { loadWorldParallax(game); };
   s.createMenus = [&game] { createMenus(game); };
@@ -16,6 +18,7 @@ void installScreenCalls(GameContext& game) {
   s.startDelayedBackgroundAudiolistener = [&game] { startDelayedBackgroundAudiolistener(game); };
   s.onKeyEvent = [&game](const platform::KeyEvent& event) { return onKeyEvent(game, event); };
   s.showMenuMain = [&game](bool forward) { showMenuMain(game, forward); };
+  s.hideMenuMain = [&game](bool forward) { hideMenuMain(game, forward); };
   s.showMenuChoosePrison = [&game](bool forward) { showMenuChoosePrison(game, forward); };
   s.hideMenuChoosePrison = [&game](bool forward) { hideMenuChoosePrison(game, forward); };
 }

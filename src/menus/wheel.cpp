@@ -9,6 +9,8 @@
 #include "app/localization_game.h"
 #include "app/particle_presets.h"
 #include "effects/lightning.h"
+#include "game/game_ui.h"
+#include "game/level_end.h"
 #include "loader/kappel_loader.h"
 #include "loader/kp_layer.h"
 #include "menus/about_screen.h"
@@ -408,6 +410,8 @@ constexpr BackKeyAction kBackKeyActions[] = {
        showMenuChooseWorld(game, false);
        hideMenuChoosePrison(game, false);
      }},
+    {"GAME_SCREEN", [](GameContext& game) { pauseGame(game); }},
+    {"GAME_PAUSE", [](GameContext& game) { stopLevel(game); }},
 };
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(MenuWalk, ReachesEveryScreenInTurnAndRepeatsExactly) {
       {"01_main.json", "MENU_MAIN", 0, false},       {"02_settings.json", "MENU_SETTINGS", 348, false},
       {"03_about.json", "MENU_ABOUT", 336, true},    {"04_settings.json", "MENU_SETTINGS", 348, false},
       {"05_main.json", "MENU_MAIN", 0, false},       {"06_world.json", "MENU_WORLD", 348, false},
-      {"07_prison.json", "MENU_PRISON", 336, false}, {"08_chosen.json", "MENU_PRISON", 336, false},
-      {"09_world.json", "MENU_WORLD", 348, false},   {"10_main.json", "MENU_MAIN", 0, false},
+      {"07_prison.json", "MENU_PRISON", 336, false}, {"08_world.json", "MENU_WORLD", 348, false},
+      {"09_main.json", "MENU_MAIN", 0, false},       {"10_world.json", "MENU_WORLD", 348, false},
+      {"11_prison.json", "MENU_PRISON", 336, false},
   };
   for (const Step& step : steps) {
     const std::string text = readAll(first / step.dump);
@@ -63,7 +64,14 @@ TEST(MenuWalk, ReachesEveryScreenInTurnAndRepeatsExactly) {
     EXPECT_EQ(state["audio"]["1"]["paused"], step.creditsMusic)
         << step.dump << ": the menu music rests for the credits";
   }
-  const nlohmann::json chosen = nlohmann::json::parse(readAll(first / "08_chosen.json"));
+  // Choosing a prison hands the screen to the level: the menus turn away and the world's music
+  // takes over from the menu's.
+  EXPECT_EQ(readAll(first / "12_chosen.json"), readAll(second / "12_chosen.json"));
+  const nlohmann::json chosen = nlohmann::json::parse(readAll(first / "12_chosen.json"));
+  EXPECT_TRUE(chosen["appState"]["userIsViewing"].is_null());
+  EXPECT_FALSE(chosen["appState"]["menuWheelMainLayer"]["isVisible"].get<bool>());
+  EXPECT_FALSE(chosen["audio"].contains("1"));
+  EXPECT_TRUE(chosen["audio"]["2"]["playing"].get<bool>());
   EXPECT_EQ(chosen["appState"]["loadedLevelNumber"], 1);
   EXPECT_EQ(chosen["settings"]["lastWorldPlayed"], 1);
   EXPECT_EQ(chosen["settings"]["worldtime_1"], -1);

@@ -70,6 +70,9 @@ Host::Host(const HostOptions& options)
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS) != 0)
     console(std::string("SDL could not start: ") + SDL_GetError());
+  // A game controller is one more input device of the window; without one nothing changes.
+  if (options.window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    console(std::string("Game controllers unavailable: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   images().setResourceFolder(files_.resourceFolder());
   fonts().setResourceFolder(files_.resourceFolder());

@@ -24,6 +24,32 @@ bool collect(const DisplayObject& object, const Affine& contentToParent, Point c
   return hit;
 }
 
+// Open controllers by instance id; SDL hands them out and takes them back with their devices.
+std::unordered_map<SDL_JoystickID, SDL_GameController*>& openControllers() {
+  static std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers;
+  return controllers;
+}
+
+// The stick counts as a held turning key beyond a third of its travel.
+constexpr Sint16 kStickThreshold = 11000;
+
+const char* controllerButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "controller a";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "controller b";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "controller start";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "controller leftshoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "controller rightshoulder";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 void hitTest(const DisplayObject& root, Point content, std::vector<ObjectHandle>& out) {
@@ -148,6 +174,32 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport, double 
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       }
       key(keyName_, e.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which))
+        openControllers()[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = openControllers().find(e.cdevice.which); it != openControllers().end()) {
+        SDL_GameControllerClose(it->second);
+        openControllers().erase(it);
+      }
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const char* name = controllerButtonName(e.cbutton.button))
+        key(name, e.type == SDL_CONTROLLERBUTTONDOWN ? KeyPhase::down : KeyPhase::up);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return true;
+      // The stick's side as two keys, pressed and let go as it crosses the threshold.
+      const int side = e.caxis.value <= -kStickThreshold ? -1 : e.caxis.value >= kStickThreshold ? 1 : 0;
+      if (side != stickSide_) {
+        if (stickSide_ != 0) key(stickSide_ < 0 ? "controller left" : "controller right", KeyPhase::up);
+        if (side != 0) key(side < 0 ? "controller left" : "controller right", KeyPhase::down);
+        stickSide_ = side;
+      }
       return true;
     }
     case SDL_WINDOWEVENT: {

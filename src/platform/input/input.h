@@ -7,6 +7,9 @@
 // listeners. An object that takes the focus of a touch receives its later phases directly.
 // The mouse is finger 0; SDL touch fingers follow from 1. Escape and Backspace are "back";
 // minimising the window or leaving it for another is suspend, coming back is resume.
+// A game controller's buttons arrive as keys ("controller a", "controller b", "controller
+// start", "controller leftshoulder", "controller rightshoulder") and its left stick as the
+// held keys "controller left" and "controller right".
 #pragma once
 #include <SDL.h>
 
@@ -71,6 +74,7 @@ class Input {
   bool mouseDown_ = false;
   bool cursorHidesWhenIdle_ = false;
   double lastMouseMoveMs_ = 0;
+  int stickSide_ = 0;  // the game controller's left stick: -1 left, 0 middle, 1 right
   std::string keyName_;
 };
 

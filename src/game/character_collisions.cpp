@@ -1,0 +1,20 @@
+#include "game/character_collisions.h"
+
+#include "game/characters.h"
+#include "loader/kappel_loader.h"
+
+void registerCharacterCollisions(GameContext& game) {
+  KappelLoader* loader = game.levelObjects.levelLoader.get();
+  if (!loader) return;
+  if (game.gameState.heroInGame && game.gameState.brotherInGame)
+    loader->registerBeginOrEndCollisionCallbackBetweenTags(HERO, BROTHER, [&game](const KPCollisionEvent& event) {
+      if (!characterIsAwake(game, Who::hero) || !characterIsAwake(game, Who::brother)) return;
+      heroBrotherCollision(game, event.contact ? event.contact->phase : platform::ContactPhase::none);
+    });
+}
+
+void stopAllCollisionsBetweenBrothersAndLevelElements(GameContext& game, bool hero, bool brother) {
+  KappelLoader* loader = game.levelObjects.levelLoader.get();
+  if (!loader) return;
+  if (hero || brother) loader->cancelBeginOrEndCollisionCallbackBetweenTags(HERO, BROTHER);
+}

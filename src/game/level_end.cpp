@@ -1,0 +1,161 @@
+#include "game/level_end.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/delayed_call.h"
+#include "app/settings_keys.h"
+#include "game/character_collisions.h"
+#include "game/game_access.h"
+#include "game/game_ui.h"
+#include "game/level_frame.h"
+#include "game/level_setup.h"
+#include "game/level_timer.h"
+#include "game/rotation.h"
+#include "game/who.h"
+#include "game/world_backgrounds.h"
+#include "loader/kappel_loader.h"
+#include "platform/host/engine.h"
+
+namespace {
+
+void hideChargeSparks(GameContext& game) {
+  for (Who who : kBothCharacters) {
+    if (KPSprite* sparks = spriteOf(character(game, who).charged)) {
+      sparks->pauseAnimation();
+      sparks->setVisible(false);
+    }
+  }
+}
+
+// The pause menu's two buttons slide back out and stop listening.
+void closePauseMenu(GameContext& game) {
+  GameState& g = game.gameState;
+  for (auto [button, listener] : {std::pair{g.gameStopButton, &g.stopButtonListener},
+                                  std::pair{g.gamePlayAgainButton, &g.playAgainButtonListener}}) {
+    if (platform::DisplayObject* o = objectOf(button)) {
+      if (*listener) o->removeTouchListener(*listener);
+      const double x = 342 - (game.engine ? game.engine->originX() : 0);
+      tweenObject(game, button, 0.4, {.x = x}, {.ease = platform::easing::outQuad});
+    }
+    *listener = 0;
+  }
+}
+
+// What every end of play stops first.
+void stopPlay(GameContext& game) {
+  game.appState.userIsViewing.reset();
+  game.appState.gameIsPlayed = false;
+  detachStilloListeners(game);
+  detachPauseListeners(game);
+  cancelLevelTimer(game);
+  stopAllCollisionsBetweenBrothersAndLevelElements(game, true, true);
+  detachRotationTouchListener(game);
+  removeGameFrameListener(game);
+}
+
+}  // namespace
+
+void hostileCollisionCleanupStart(GameContext& game) {
+  pauseLevelPhysics(game);
+  stopPlay(game);
+  if (game.levelObjects.levelLoader) game.levelObjects.levelLoader->setPaused(true);
+  hideChargeSparks(game);
+}
+
+void heroDied(GameContext& game) {
+  game.appState.levelTries += 1;
+  game.gameState.doReplay = true;
+  endLevel(game);
+  hideGameUI(game);
+}
+
+bool playAgainButtonListener(GameContext& game, const platform::TouchEvent& event) {
+  if (event.phase != platform::TouchPhase::began) return true;
+  unPauseParallaxScrolling(game);
+  stopPlay(game);
+  closePauseMenu(game);
+  game.appState.levelTries += 1;
+  game.gameState.doReplay = true;
+  endLevel(game);
+  hideGameUI(game);
+  return true;
+}
+
+void stopLevel(GameContext& game) {
+  unPauseParallaxScrolling(game);
+  stopPlay(game);
+  game.gameState.heroInGame = game.gameState.brotherInGame = false;
+  hideChargeSparks(game);
+  closePauseMenu(game);
+  game.gameState.doReplay = false;
+  endLevel(game);
+  hideGameUI(game);
+}
+
+void endLevel(GameContext& game) {
+  GameState& g = game.gameState;
+  if (game.switches.MODE_GREEN) g.doReplay = false;
+  pauseLevelPhysics(game);
+  pauseTween(game, g.levelSpiralTweenWhite);
+  pauseTween(game, g.levelSpiralTweenBlack);
+  for (Who who : kBothCharacters) {
+    Character c = character(game, who);
+    if (!c.inGame) continue;
+    pauseTween(game, c.breathesTween);
+    if (KPSprite* eye = spriteOf(c.eyeAnim)) eye->pauseAnimation();
+  }
+  hideChargeSparks(game);
+  pauseTween(game, g.myAnimatedStilloButtonOverlayTween);
+  pauseTween(game, g.myAnimatedBrotherButtonOverlayTween);
+  g.oldPlayingTime = g.playingTime;
+  g.playingTime += game.appState.levelPlayingTimeSec;
+  game.settings.saveSettings({{"playingTime", g.playingTime}, {"oldPlayingTime", g.oldPlayingTime}});
+  performWithDelay(game, 1, [&game](const DelayedCallArgument&) { slideLevelOut(game); });
+}
+
+void slideLevelOut(GameContext& game) {
+  const platform::ObjectHandle layer = game.levelObjects.levelMainLayer;
+  if (platform::DisplayObject* l = objectOf(layer)) l->setAlpha(1);
+  const auto next = [&game] {
+    if (game.gameState.doReplay)
+      replayLevelAfterSlideOut(game);
+    else
+      finishLevelAfterSlideOut(game);
+  };
+  if (!objectOf(layer)) {
+    next();
+    return;
+  }
+  tweenObject(game, layer, 0.6, {.x = -200}, {.delay = 0.5, .ease = platform::easing::outQuad, .onComplete = next});
+  tweenObject(game, layer, 0.3, {.alpha = 0}, {.delay = 0.8, .ease = platform::easing::outQuad});
+}
+
+void replayLevelAfterSlideOut(GameContext& game) {
+  const std::string level = game.appState.loadedLevelName;
+  unloadLevel(game);
+  loadLevel(game, level);
+  resetLevelState(game);
+  showGameUI(game);
+}
+
+void finishLevelAfterSlideOut(GameContext& game) {
+  unloadLevel(game);
+  World& world = game.world(game.currentWorld);
+  const int level = game.appState.loadedLevelNumber;
+  if (game.appState.levelSolved && level == world.highestLevel && level < kLevelsPerWorld) {
+    world.highestLevel += 1;
+    game.settings.saveSetting(highestLevelKey(game.currentWorld), world.highestLevel);
+  }
+  showComicAfterLevelFinished(game);
+}
+
+void showComicAfterLevelFinished(GameContext& game) {
+  std::vector<std::string>& after = game.appState.comicPanelAfter;
+  if (game.appState.levelSolved && !after.empty() && !after.front().empty() && game.screens.showComicPanels) {
+    game.screens.showComicPanels();
+    return;
+  }
+  callScreen(game.screens.showMenuOver);
+  tweenObject(game, game.appState.blackBG, 0.4, {.alpha = 0});
+  game.appState.isFirstComic = true;
+}

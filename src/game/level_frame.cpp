@@ -1,0 +1,60 @@
+#include "game/level_frame.h"
+
+#include <cmath>
+
+#include "game/characters.h"
+#include "game/game_access.h"
+#include "game/liquid.h"
+#include "game/rotation.h"
+
+namespace {
+
+// Whole milliseconds since the previous frame (0 on the first); a paused frame counts none.
+double frameClock(GameContext& game, double nowMs) {
+  std::optional<double>& oldTime = game.gameState.oldTime;
+  if (game.appState.gamePaused) oldTime = nowMs;
+  const double elapsed = oldTime ? std::round(nowMs - *oldTime) : 0;
+  oldTime = nowMs;
+  return elapsed;
+}
+
+void turnSpiral(GameContext& game) {
+  platform::DisplayObject* spiral = objectOf(game.levelObjects.mySpiralSprite);
+  if (!spiral) return;
+  spiral->setRotation(spiral->rotation() + 12);
+  if (platform::DisplayObject* white = objectOf(game.levelObjects.mySpiralSpriteWhite))
+    white->setRotation(spiral->rotation());
+}
+
+}  // namespace
+
+bool levelIsPlaying(const GameContext& game) {
+  const AppState& a = game.appState;
+  return a.startTimerNow && a.gameIsPlayed && !a.gamePaused;
+}
+
+void gameFrameListener(GameContext& game, double nowMs) {
+  [[maybe_unused]] const double elapsedMs = frameClock(game, nowMs);  // 1
+  turnSpiral(game);                                                   // 2
+  holdCharactersAtStart(game);                                        // 3
+  holdStilledCharacters(game);                                        // 5
+  keepEyesUprightAndSparksOnCharacters(game);                         // 7
+  const bool playing = levelIsPlaying(game);
+  if (playing) countDownChargedPair(game);  // 8
+  if (playing) autoRotateLevel(game);       // 9
+  redrawLevelLiquid(game);                  // 10
+}
+
+void addGameFrameListener(GameContext& game) {
+  if (!game.runtime || game.gameState.gameFrameListener) return;
+  game.gameState.gameFrameListener = game.runtime->enterFrame.add([&game](const platform::FrameEvent& frame) {
+    gameFrameListener(game, frame.time);
+    return false;
+  });
+}
+
+void removeGameFrameListener(GameContext& game) {
+  if (game.runtime && game.gameState.gameFrameListener)
+    game.runtime->enterFrame.remove(game.gameState.gameFrameListener);
+  game.gameState.gameFrameListener = 0;
+}
