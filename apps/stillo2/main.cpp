@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   platform::HostOptions options;
   options.window = true;
   options.clock = platform::ClockMode::realTime;
-  options.rememberWindow = true;
+  options.desktopHabits = true;
   platform::Host host(options);
   if (!host.ok()) return 1;
   GameContext game;

@@ -54,7 +54,7 @@ TEST(WindowHabits, TheGameWindowOpensAsItWasLeftAndAPlaceOffEveryDisplayIsCentre
   HostOptions options;
   options.documentsFolder = documents;
   options.resourceFolder = documents;
-  options.rememberWindow = true;
+  options.desktopHabits = true;
   options.windowWidth = 400;
   options.windowHeight = 600;
   { Host first(options); }

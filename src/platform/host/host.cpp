@@ -80,7 +80,7 @@ Host::Host(const HostOptions& options)
   if (options.window) {
     int width = 0, height = 0;
     windowSize(options, width, height);
-    if (options.rememberWindow)
+    if (options.desktopHabits)
       habits_ = loadWindowHabits(files_.documentPath(kWindowHabitsFile)).value_or(WindowHabits{});
     window_ =
         openWindow(options.title.c_str(), width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, habits_);
@@ -131,7 +131,7 @@ Host::Host(const HostOptions& options)
 
 Host::~Host() {
   // The tree goes first: its objects may still talk to physics, audio and the renderer.
-  if (window_ && options_.rememberWindow) saveWindowHabits(files_.documentPath(kWindowHabitsFile), habits_);
+  if (window_ && options_.desktopHabits) saveWindowHabits(files_.documentPath(kWindowHabitsFile), habits_);
   frame_.reset();
   stage_.reset();
   particles_.reset();
@@ -195,6 +195,9 @@ bool Host::pollEvents() {
       if (!e.key.repeat) setPhysicsDebug(!physicsDebug());
       continue;
     }
+    const bool focus = e.type == SDL_WINDOWEVENT &&
+                       (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    if (focus && !options_.desktopHabits) continue;
     input_.handleSdlEvent(e, viewport_, pixelsPerWindowUnit_, runtime_.now());
   }
   return !quit_;

@@ -33,7 +33,9 @@ struct HostOptions {
   std::filesystem::path documentsFolder;
   std::string title = "Stillo! 2";
   int windowWidth = 0, windowHeight = 0;  // window units at start; 0: most of the screen's height
-  bool rememberWindow = false;            // size, place and full screen kept in the documents folder
+  // The game's window habits: size, place and full screen kept in the documents folder, and a
+  // suspend when another window takes the focus (scripted runs keep neither).
+  bool desktopHabits = false;
   Color background{0, 0, 0, 1};
 };
 
