@@ -7,6 +7,7 @@
 #include "app/localization_languages.h"
 #include "app/settings_keys.h"
 #include "menu_game.h"
+#include "menus/prison_choice.h"
 #include "platform/audio/audio.h"
 
 namespace {
@@ -237,6 +238,28 @@ TEST(Settings, FireStepsFromJapaneseToBrazilianPortuguese) {
   EXPECT_EQ(g.game.localizer.getCurrentLanguageName(), "language_pt-BR");
   EXPECT_EQ(g.game.settings.loadText("language"), "pt-BR");
   EXPECT_EQ(MenuGame::text(g.button(g.game.appState.buttonMenuMainTable, "ButtonMenuMainStart").buttonText), "Jogar");
+}
+
+// Back from a level: the wheel comes back above the world background and the turn waits 1.0 s,
+// so the prisons take input 1.7 s after the call, with the attempts counted afresh.
+TEST(PrisonChoice, ShownBackBringsTheWheelAndWaitsASecond) {
+  MenuGame g("shown_back");
+  g.game.screens.startChosenLevel = [] {};
+  toPrisonChoice(g, 1);
+  hideMenuChoosePrison(g.game, true);
+  g.runSeconds(1.5);
+  const platform::DisplayObject* wheel = platform::resolve(g.game.appState.menuWheelMainLayer);
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_FALSE(wheel->isVisible());
+  g.game.appState.levelTries = 4;
+  showMenuChoosePrison(g.game, false);
+  EXPECT_TRUE(wheel->isVisible());
+  g.runSeconds(1.6);
+  EXPECT_FALSE(g.game.appState.userIsViewing.has_value());
+  g.runSeconds(0.2);
+  EXPECT_EQ(g.game.appState.userIsViewing, "MENU_PRISON");
+  EXPECT_EQ(g.game.appState.levelTries, 0);
+  EXPECT_DOUBLE_EQ(wheel->rotation(), 336);
 }
 
 }  // namespace
