@@ -4,6 +4,7 @@
 // without menus) and the call does nothing.
 #pragma once
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/input/input_events.h"
@@ -24,7 +25,7 @@ struct ScreenCalls {
   std::function<void(bool forward)> showMenuChoosePrison;
   std::function<void(bool forward)> hideMenuChoosePrison;
   std::function<void()> showMenuOver;
-  std::function<void()> showComicPanels;
+  std::function<void(const std::string& fileName)> showComicPanels;
   // The hand-off from the prison choice into a level.
   std::function<void()> startChosenLevel;
   // A running level's pause, for the suspend event.

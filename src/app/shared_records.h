@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/runtime/connection.h"
 #include "platform/physics/physics_types.h"
+#include "platform/runtime/connection.h"
 #include "platform/runtime/easing.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/signal.h"
@@ -104,6 +104,8 @@ struct AppState {
   platform::ObjectHandle menuMainTitleStillo;
   std::array<platform::ObjectHandle, kNumberOfWorlds + 1> worldLocks;  // by world number, 2 … 4
   platform::ObjectHandle prisonStatsCup;
+  platform::ObjectHandle gameOverText;          // the result screen's line
+  platform::ObjectHandle menuNewComicsImage;    // the comic panel on show
   platform::Connection gearWheelFrameListener;  // turnMainUIGearWheelWithBigWheelListener
 
   // Set by the screens and the level.
@@ -214,6 +216,8 @@ void forEachField(const AppState& a, Visit&& visit) {
   visit("menuMainTitleStillo", a.menuMainTitleStillo);
   visit("worldLocks", a.worldLocks);
   visit("prisonStatsCup", a.prisonStatsCup);
+  visit("gameOverText", a.gameOverText);
+  visit("menuNewComicsImage", a.menuNewComicsImage);
   visit("tableParallaxLoader", a.tableParallaxLoader);
   visit("parallaxLight", a.parallaxLight);
   visit("parallaxBGW01Table", a.parallaxBGW01Table);

@@ -1,11 +1,13 @@
 #include "game/character_collisions.h"
 
 #include "game/characters.h"
+#include "game/spiral_exit.h"
 #include "loader/kappel_loader.h"
 
 void registerCharacterCollisions(GameContext& game) {
   KappelLoader* loader = game.levelObjects.levelLoader.get();
   if (!loader) return;
+  registerSpiralCollisions(game);
   if (game.gameState.heroInGame && game.gameState.brotherInGame)
     loader->registerBeginOrEndCollisionCallbackBetweenTags(HERO, BROTHER, [&game](const KPCollisionEvent& event) {
       if (!characterIsAwake(game, Who::hero) || !characterIsAwake(game, Who::brother)) return;
@@ -17,4 +19,6 @@ void stopAllCollisionsBetweenBrothersAndLevelElements(GameContext& game, bool he
   KappelLoader* loader = game.levelObjects.levelLoader.get();
   if (!loader) return;
   if (hero || brother) loader->cancelBeginOrEndCollisionCallbackBetweenTags(HERO, BROTHER);
+  if (hero) cancelSpiralCollision(game, Who::hero);
+  if (brother) cancelSpiralCollision(game, Who::brother);
 }

@@ -29,12 +29,6 @@ void stopCharacter(GameContext& game, const Character& c) {
     if (s) world->setLinearVelocity(s->body(), {0, 0});
 }
 
-void removeHoldJoint(GameContext& game, Character& c) {
-  if (platform::PhysicsWorld* world = physicsOf(game); world && !c.touchJoint.isNull())
-    world->removeJoint(c.touchJoint);
-  c.touchJoint = {};
-}
-
 bool pinsHeldCharacters(const GameContext& game) {
   return game.currentWorld == 1 || (game.currentWorld == 3 && game.appState.loadedLevelNumber == 20);
 }
@@ -130,6 +124,12 @@ void startExplosion(GameContext& game, const Character& c, int firstFrame, doubl
 }
 
 }  // namespace
+
+void removeHoldJoint(GameContext& game, Character& c) {
+  if (platform::PhysicsWorld* world = physicsOf(game); world && !c.touchJoint.isNull())
+    world->removeJoint(c.touchJoint);
+  c.touchJoint = {};
+}
 
 void characterAnimNotifier(GameContext& game, Who who, const platform::Event& event) {
   if (!event.userInfo) return;

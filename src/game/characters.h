@@ -36,5 +36,8 @@ void holdStilledCharacters(GameContext& game);
 void keepEyesUprightAndSparksOnCharacters(GameContext& game);
 void countDownChargedPair(GameContext& game);
 
+// Lets go of the joint of a stillo press, if one holds the character.
+void removeHoldJoint(GameContext& game, Character& c);
+
 // Whether the start hold of the character is over (collision rules ignore it until then).
 bool characterIsAwake(const GameContext& game, Who who);

@@ -176,7 +176,7 @@ void showComicBeforeUI(GameContext& game) {
   const KPSprite* spiral = spriteOf(game.levelObjects.mySpiralSprite);
   const auto* record = spiral ? dynamic_cast<const KPLevelParameter*>(spiral->userInfo()) : nullptr;
   if (record && !record->comicPanel.empty() && !record->comicPanel.front().empty() && game.screens.showComicPanels) {
-    game.screens.showComicPanels();
+    game.screens.showComicPanels(record->comicPanel.front());
     return;
   }
   showGameUI(game);

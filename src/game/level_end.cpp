@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/achievements.h"
+#include "app/alerts.h"
 #include "app/delayed_call.h"
 #include "app/settings_keys.h"
 #include "game/character_collisions.h"
@@ -53,7 +55,52 @@ void stopPlay(GameContext& game) {
   removeGameFrameListener(game);
 }
 
+// A failed attempt: replay at once, unless it is the tenth at the highest open level, which
+// first offers to skip that level.
+void failedAttemptEnds(GameContext& game) {
+  AppState& app = game.appState;
+  app.levelTries += 1;
+  if (app.levelTries == kSkipOfferTries && app.loadedLevelNumber == game.world(game.currentWorld).highestLevel) {
+    offerSkip(game);
+    return;
+  }
+  game.gameState.doReplay = true;
+  endLevel(game);
+  hideGameUI(game);
+}
+
+// Total playing time passing an hour, five or ten: the first mark passed, once an attempt.
+void reportPlayingTimeAchievement(GameContext& game, double before, double after) {
+  static constexpr std::pair<double, std::string_view> kMarks[] = {
+      {3600, "s2played1hour"}, {18000, "s2played5hours"}, {36000, "s2played10hours"}};
+  for (const auto& [mark, name] : kMarks)
+    if (before < mark && mark <= after) {
+      reportAchievement(game.settings, name);
+      return;
+    }
+}
+
 }  // namespace
+
+void offerSkip(GameContext& game) {
+  const Localizer& strings = game.localizer;
+  showAlert(game, strings.getString("Need help?"), strings.getString("skip level"),
+            {strings.getString("no thanks"), strings.getString("OK")},
+            [&game](const AlertEvent& event) { skipLevelAlertListener(game, event); });
+}
+
+void skipLevelAlertListener(GameContext& game, const AlertEvent& event) {
+  if (event.action != "clicked") return;
+  game.settings.saveSetting(skipWorldKey(game.currentWorld), game.appState.loadedLevelNumber);
+  game.gameState.doReplay = event.index == 1;
+  endLevel(game);
+  hideGameUI(game);
+}
+
+bool levelIsSkippable(const GameContext& game) {
+  const int level = game.appState.loadedLevelNumber;
+  return level == game.settings.loadNumber(skipWorldKey(game.currentWorld));
+}
 
 void hostileCollisionCleanupStart(GameContext& game) {
   pauseLevelPhysics(game);
@@ -62,22 +109,14 @@ void hostileCollisionCleanupStart(GameContext& game) {
   hideChargeSparks(game);
 }
 
-void heroDied(GameContext& game) {
-  game.appState.levelTries += 1;
-  game.gameState.doReplay = true;
-  endLevel(game);
-  hideGameUI(game);
-}
+void heroDied(GameContext& game) { failedAttemptEnds(game); }
 
 bool playAgainButtonListener(GameContext& game, const platform::TouchEvent& event) {
   if (event.phase != platform::TouchPhase::began) return true;
   unPauseParallaxScrolling(game);
   stopPlay(game);
   closePauseMenu(game);
-  game.appState.levelTries += 1;
-  game.gameState.doReplay = true;
-  endLevel(game);
-  hideGameUI(game);
+  failedAttemptEnds(game);
   return true;
 }
 
@@ -110,6 +149,7 @@ void endLevel(GameContext& game) {
   g.oldPlayingTime = g.playingTime;
   g.playingTime += game.appState.levelPlayingTimeSec;
   game.settings.saveSettings({{"playingTime", g.playingTime}, {"oldPlayingTime", g.oldPlayingTime}});
+  reportPlayingTimeAchievement(game, g.oldPlayingTime, g.playingTime);
   performWithDelay(game, 1, [&game](const DelayedCallArgument&) { slideLevelOut(game); });
 }
 
@@ -150,12 +190,14 @@ void finishLevelAfterSlideOut(GameContext& game) {
 }
 
 void showComicAfterLevelFinished(GameContext& game) {
-  std::vector<std::string>& after = game.appState.comicPanelAfter;
-  if (game.appState.levelSolved && !after.empty() && !after.front().empty() && game.screens.showComicPanels) {
-    game.screens.showComicPanels();
+  AppState& app = game.appState;
+  std::vector<std::string>& after = app.comicPanelAfter;
+  const bool endsWell = app.levelSolved || (!game.levelObjects.levelLoader && levelIsSkippable(game));
+  if (endsWell && !after.empty() && !after.front().empty() && game.screens.showComicPanels) {
+    game.screens.showComicPanels(after.front());
     return;
   }
   callScreen(game.screens.showMenuOver);
-  tweenObject(game, game.appState.blackBG, 0.4, {.alpha = 0});
-  game.appState.isFirstComic = true;
+  tweenObject(game, app.blackBG, 0.4, {.alpha = 0});
+  app.isFirstComic = true;
 }

@@ -8,6 +8,14 @@
 void hostileCollisionCleanupStart(GameContext& game);
 void heroDied(GameContext& game);
 
+// The tenth failed attempt in a row at the world's highest open level offers to skip it; either
+// answer marks the level under "skip_world_" + W, "OK" leaves it for the result screen.
+inline constexpr int kSkipOfferTries = 10;
+void offerSkip(GameContext& game);
+void skipLevelAlertListener(GameContext& game, const AlertEvent& event);
+// The loaded level is the one the skip was offered for.
+bool levelIsSkippable(const GameContext& game);
+
 // The pause menu's ends.
 bool playAgainButtonListener(GameContext& game, const platform::TouchEvent& event);
 void stopLevel(GameContext& game);

@@ -4,8 +4,10 @@
 #include "game/game_calls.h"
 #include "game/music.h"
 #include "game/world_backgrounds.h"
+#include "menus/comics.h"
 #include "menus/main_menu.h"
 #include "menus/prison_choice.h"
+#include "menus/result_screen.h"
 #include "menus/wheel.h"
 
 void installScreenCalls(GameContext& game) {
@@ -21,4 +23,6 @@ void installScreenCalls(GameContext& game) {
   s.hideMenuMain = [&game](bool forward) { hideMenuMain(game, forward); };
   s.showMenuChoosePrison = [&game](bool forward) { showMenuChoosePrison(game, forward); };
   s.hideMenuChoosePrison = [&game](bool forward) { hideMenuChoosePrison(game, forward); };
+  s.showMenuOver = [&game] { showMenuOver(game); };
+  s.showComicPanels = [&game](const std::string& fileName) { showComicPanels(game, fileName); };
 }

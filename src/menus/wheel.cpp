@@ -14,8 +14,10 @@
 #include "loader/kappel_loader.h"
 #include "loader/kp_layer.h"
 #include "menus/about_screen.h"
+#include "menus/comics.h"
 #include "menus/main_menu.h"
 #include "menus/prison_choice.h"
+#include "menus/result_screen.h"
 #include "menus/settings_screen.h"
 #include "menus/world_choice.h"
 #include "platform/audio/audio.h"
@@ -55,20 +57,6 @@ void stashTween(GameContext& game, std::string_view name, platform::TweenId id) 
     it->second = id;
   } else {
     game.transitionStash.emplace(std::string(name), id);
-  }
-}
-
-void attachButtonListeners(GameContext& game, const WheelScreen& screen) {
-  std::vector<MenuButton>& buttons = game.appState.*screen.buttons;
-  for (std::size_t index = 0; index < buttons.size(); ++index) {
-    platform::DisplayObject* sprite = platform::resolve(buttons[index].sprite);
-    if (!sprite || buttons[index].touchListener) continue;
-    buttons[index].touchListener = sprite->addTouchListener([&game, &screen, index](const platform::TouchEvent& event) {
-      const std::vector<MenuButton>& current = game.appState.*screen.buttons;
-      if (event.phase == platform::TouchPhase::began && game.appState.buttonAnimationIsOver && index < current.size())
-        screen.press(game, current[index], event);
-      return true;
-    });
   }
 }
 
@@ -184,6 +172,20 @@ void prepareTheWheel(GameContext& game, KPLayer& wheel) {
 
 }  // namespace
 
+void attachButtonListeners(GameContext& game, const WheelScreen& screen) {
+  std::vector<MenuButton>& buttons = game.appState.*screen.buttons;
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    platform::DisplayObject* sprite = platform::resolve(buttons[index].sprite);
+    if (!sprite || buttons[index].touchListener) continue;
+    buttons[index].touchListener = sprite->addTouchListener([&game, &screen, index](const platform::TouchEvent& event) {
+      const std::vector<MenuButton>& current = game.appState.*screen.buttons;
+      if (event.phase == platform::TouchPhase::began && game.appState.buttonAnimationIsOver && index < current.size())
+        screen.press(game, current[index], event);
+      return true;
+    });
+  }
+}
+
 void detachButtonListeners(GameContext& game, const WheelScreen& screen) {
   for (MenuButton& button : game.appState.*screen.buttons) {
     if (platform::DisplayObject* sprite = platform::resolve(button.sprite))
@@ -238,6 +240,7 @@ void createMenuTexts(GameContext& game) {
   createMenuAboutTexts(game);
   createMenuChooseWorldTexts(game);
   createMenuChoosePrisonTexts(game);
+  createMenuOverTexts(game);
 }
 
 void updateMenuTexts(GameContext& game) {
@@ -412,6 +415,8 @@ constexpr BackKeyAction kBackKeyActions[] = {
      }},
     {"GAME_SCREEN", [](GameContext& game) { pauseGame(game); }},
     {"GAME_PAUSE", [](GameContext& game) { stopLevel(game); }},
+    {"MENU_COMICS", [](GameContext& game) { menuNewComicsPanelTouchListener(game); }},
+    {"MENU_OVER", [](GameContext& game) { menuOverGoHome(game); }},
 };
 
 }  // namespace

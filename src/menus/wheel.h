@@ -56,6 +56,8 @@ struct HideTurn {
 };
 
 void showWheelScreen(GameContext& game, const WheelScreen& screen, const ShowTurn& turn);
+// Gives every button of the screen its touch listener (a show does it when its turn ends).
+void attachButtonListeners(GameContext& game, const WheelScreen& screen);
 // Takes the touch listener off every button of the screen (a hide does it; the prison choice
 // also does it once a prison is chosen).
 void detachButtonListeners(GameContext& game, const WheelScreen& screen);

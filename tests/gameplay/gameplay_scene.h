@@ -14,6 +14,7 @@
 #include "app/game_context.h"
 #include "app/start_game.h"
 #include "game/level_files.h"
+#include "menus/comics.h"
 #include "menus/screen_table.h"
 #include "platform/host/host.h"
 #include "platform/runtime/console.h"
@@ -86,10 +87,18 @@ class GameplayScene {
     }
     return done();
   }
-  // Starts the prison and runs until play starts (and a tip is on screen, if it has one).
+  // Starts the prison, reads its comic panels and runs until play starts (and a tip is on
+  // screen, if it has one).
   bool play(int world, int level) {
     startPrison(game, world, level);
-    return runUntil([this] { return game.appState.gameIsPlayed; });
+    return untilPlaying();
+  }
+  // Runs until play starts, touching every comic panel on the way.
+  bool untilPlaying() {
+    return runUntil([this] {
+      if (game.appState.userIsViewing == "MENU_COMICS") menuNewComicsPanelTouchListener(game);
+      return game.appState.gameIsPlayed;
+    });
   }
   void tap(double x, double y) {
     host_->input().touch(platform::TouchPhase::began, x, y, 0, host_->runtime().now());

@@ -223,7 +223,7 @@ TEST(LevelPlay, PauseOnlyAfterTheSlideInThenAgainAndStop) {
   scene.tap(298, 29);
   EXPECT_FALSE(game.appState.gamePaused);
 
-  ASSERT_TRUE(scene.runUntil([&] { return game.appState.gameIsPlayed; }));
+  ASSERT_TRUE(scene.untilPlaying());
   closeTipIfShown(scene);
   scene.tap(298, 29);
   ASSERT_TRUE(game.appState.gamePaused);
