@@ -190,8 +190,9 @@ void characterHostileCollision(GameContext& game, Who who) {
   if (!c.body || c.body->levelStartEyeJumpingFixCounter < kStartHoldFrames) return;
   c.isDead = true;
   hostileCollisionCleanupStart(game);
-  blowUp(game, c);
+  const platform::Point at = blowUp(game, c);
   startExplosion(game, c, 7, 0);
+  startEmitterAt(game, c.traits.burstEmitter, at);
   const Who other = otherCharacter(who);
   performWithDelay(game, 10, [&game, other](const DelayedCallArgument&) { secondaryExplosion(game, other); });
   performWithDelay(game, 1200, [&game](const DelayedCallArgument&) { heroDied(game); });
@@ -201,9 +202,10 @@ void secondaryExplosion(GameContext& game, Who who) {
   Character c = character(game, who);
   if (!c.inGame) return;
   removeHoldJoint(game, c);
-  blowUp(game, c);
+  const platform::Point at = blowUp(game, c);
   startExplosion(game, c, 1, 0.45);
   c.inGame = false;
+  startEmitterAt(game, c.traits.burstEmitter, at);
 }
 
 void holdCharactersAtStart(GameContext& game) {

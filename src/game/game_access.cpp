@@ -1,6 +1,8 @@
 #include "game/game_access.h"
 
+#include "app/particle_presets.h"
 #include "platform/display/display_tween.h"
+#include "platform/particles/particles.h"
 
 platform::TweenId tweenObject(GameContext& game, platform::ObjectHandle object, double seconds,
                               const platform::TweenValues& to, platform::TweenOptions options) {
@@ -50,4 +52,19 @@ void resumeLevelPhysics(GameContext& game) {
 void pauseLevelPhysics(GameContext& game) {
   if (platform::PhysicsWorld* world = physicsOf(game)) world->pause();
   game.gameState.physicsIsRunning = false;
+}
+
+void startEmitterAt(GameContext& game, std::string_view emitter, platform::Point at) {
+  platform::Particles* particles = gameParticles(game);
+  if (!particles) return;
+  if (platform::DisplayObject* o = particles->displayObject(emitter)) o->setPosition(at.x, at.y);
+  particles->start(emitter);
+}
+
+void stopEmitter(GameContext& game, std::string_view emitter) {
+  if (platform::Particles* particles = gameParticles(game)) particles->stop(emitter);
+}
+
+void moveRingEmittersTo(GameContext& game, platform::Group& group) {
+  for (int n = 1; n <= kNumberOfRingEmitters; ++n) putEmitterOnTop(game, ringEmitterName(n), group);
 }

@@ -27,6 +27,12 @@ void cancelTween(GameContext& game, platform::TweenId& id);
 // The body's local point (0, 0) in content points.
 platform::Point screenPosition(platform::ObjectHandle object);
 
+// Places the named emitter at a content point and starts it (the bursts of an explosion).
+void startEmitterAt(GameContext& game, std::string_view emitter, platform::Point at);
+void stopEmitter(GameContext& game, std::string_view emitter);
+// The nine ring emitters, on top of `group` (the level layer while a level runs, else the stage).
+void moveRingEmittersTo(GameContext& game, platform::Group& group);
+
 // The physics world starts stepping for the attempt with gravity straight down, never sleeping.
 void startLevelPhysics(GameContext& game);
 // After a pause: stepping again under the gravity the cell had.

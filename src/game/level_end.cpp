@@ -5,6 +5,7 @@
 #include "app/achievements.h"
 #include "app/alerts.h"
 #include "app/delayed_call.h"
+#include "app/particle_presets.h"
 #include "app/settings_keys.h"
 #include "game/character_collisions.h"
 #include "game/game_access.h"
@@ -17,6 +18,7 @@
 #include "game/world_backgrounds.h"
 #include "loader/kappel_loader.h"
 #include "platform/host/engine.h"
+#include "platform/particles/particles.h"
 
 namespace {
 
@@ -144,6 +146,9 @@ void endLevel(GameContext& game) {
     if (KPSprite* eye = spriteOf(c.eyeAnim)) eye->pauseAnimation();
   }
   hideChargeSparks(game);
+  if (game.engine && game.engine->stage) moveRingEmittersTo(game, *game.engine->stage);
+  for (int n = 1; n <= kNumberOfRingEmitters; ++n) stopEmitter(game, ringEmitterName(n));
+  if (platform::Particles* particles = gameParticles(game)) particles->clearAll();
   pauseTween(game, g.myAnimatedStilloButtonOverlayTween);
   pauseTween(game, g.myAnimatedBrotherButtonOverlayTween);
   g.oldPlayingTime = g.playingTime;

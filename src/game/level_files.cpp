@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/delayed_call.h"
+#include "game/game_access.h"
 #include "game/game_ui.h"
 #include "game/level_setup.h"
 #include "game/world_backgrounds.h"
@@ -16,6 +17,7 @@ void loadCurrentLevel(GameContext& game) {
   loadLevel(game, levelFileName(game.currentWorld, game.appState.loadedLevelNumber));
   resetLevelState(game);
   showComicBeforeUI(game);
+  stopEmitter(game, "E1");
 }
 
 namespace {

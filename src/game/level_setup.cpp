@@ -168,6 +168,8 @@ void loadLevel(GameContext& game, const std::string& fileName) {
   state.doPortalAnimation = state.doBrotherPortalAnimation = false;
   addGameFrameListener(game);
   startSpiralGlow(game);
+  // Ring bursts turn with the level.
+  if (layer) moveRingEmittersTo(game, *layer);
 
   if (KPSprite* barrel = loader.spriteWithUniqueName("WhiteBarrel")) level.whiteBarrel = barrel->handle();
   if (KPSprite* background = loader.spriteWithUniqueName("WhiteBarrelBG")) level.whiteBarrelBG = background->handle();
@@ -221,6 +223,8 @@ void unloadLevel(GameContext& game) {
   cancelTween(game, state.whiteBarrelBGTween);
   cancelTween(game, state.levelSpiralTweenWhite);
   cancelTween(game, state.levelSpiralTweenBlack);
+  // The shared ring emitters must not go with the level layer.
+  if (game.engine && game.engine->stage) moveRingEmittersTo(game, *game.engine->stage);
   if (level.levelLoader) level.levelLoader->release();
   game.levelObjects = LevelObjects{};
 }

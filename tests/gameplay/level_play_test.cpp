@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/alerts.h"
+#include "app/particle_presets.h"
 #include "game/characters.h"
 #include "game/game_access.h"
 #include "game/game_ui.h"
@@ -16,6 +17,7 @@
 #include "loader/kappel_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/liquid/fluid.h"
+#include "platform/particles/particles.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/runtime.h"
 #include "platform/text/text.h"
@@ -314,6 +316,9 @@ TEST(LevelSetup, SettingUpTheSameFileTwiceGivesTheSameStateAndTeardownLeavesNoth
   EXPECT_NE(game.gameState.gameFrameListener, 0u);
   EXPECT_EQ(object(game.levelObjects.levelMainLayer)->x(), 520);
   EXPECT_EQ(object(game.levelObjects.levelMainLayer)->alpha(), 0);
+  platform::Particles& particles = *gameParticles(game);
+  EXPECT_EQ(particles.displayObject("E_Rings_9")->parent(), object(game.levelObjects.levelMainLayer))
+      << "ring bursts turn with the level";
   const auto first = levelSnapshot(game);
   unloadLevel(game);
   EXPECT_EQ(game.levelObjects.levelLoader, nullptr);
@@ -321,6 +326,7 @@ TEST(LevelSetup, SettingUpTheSameFileTwiceGivesTheSameStateAndTeardownLeavesNoth
   EXPECT_TRUE(game.levelObjects.laserTable.empty() && game.levelObjects.trapButtonTable.empty());
   EXPECT_EQ(game.gameState.gameFrameListener, 0u);
   EXPECT_EQ(game.runtime->enterFrame.size(), frameListeners);
+  ASSERT_NE(particles.displayObject("E_Rings_9"), nullptr) << "the shared emitters outlive the level";
 
   loadLevel(game, "Stillo_Lvl_W04_001.pkps");
   resetLevelState(game);
