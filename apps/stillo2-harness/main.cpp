@@ -1,5 +1,6 @@
 // stillo2-harness: the game on a virtual clock, driven by a script, with screenshots and
-// state dumps. Exit status 0 when the script reached "quit", 1 when the frames ran out
+// state dumps, or by the monkey (--monkey MINUTES: random play for that long). Exit status 0
+// when the script reached "quit" or the monkey's time is up, 1 when a script's frames ran out
 // first, 2 for a bad command line or script.
 #include <charconv>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "game/level_files.h"
 #include "harness_script.h"
 #include "menus/screen_table.h"
+#include "monkey.h"
 #include "platform/host/host.h"
 #include "platform/runtime/console.h"
 #include "state_dump.h"
@@ -27,11 +29,12 @@ struct Arguments {
   std::uint64_t seed = platform::Random::kDefaultSeed;
   bool window = false;
   bool physicsDebug = false;
+  std::uint64_t monkeyMinutes = 0;  // 0: play the script
 };
 
 const char* const kUsage =
-    "usage: stillo2-harness --script FILE [--resources DIR] [--documents DIR] [--max-frames N] [--seed N] [--window] "
-    "[--physics-debug]";
+    "usage: stillo2-harness (--script FILE | --monkey MINUTES) [--resources DIR] [--documents DIR] [--max-frames N] "
+    "[--seed N] [--window] [--physics-debug]";
 
 bool parseNumber(const char* text, std::uint64_t& out) {
   const std::string s(text);
@@ -56,13 +59,16 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       a.documents = argv[++i];
     } else if (flag == "--max-frames" && hasValue) {
       if (!parseNumber(argv[++i], a.maxFrames)) return std::nullopt;
+    } else if (flag == "--monkey" && hasValue) {
+      if (!parseNumber(argv[++i], a.monkeyMinutes) || a.monkeyMinutes == 0) return std::nullopt;
+      a.maxFrames = a.monkeyMinutes * 3600;
     } else if (flag == "--seed" && hasValue) {
       if (!parseNumber(argv[++i], a.seed)) return std::nullopt;
     } else {
       return std::nullopt;
     }
   }
-  if (a.script.empty()) return std::nullopt;
+  if (a.script.empty() == (a.monkeyMinutes == 0)) return std::nullopt;
   return a;
 }
 
@@ -99,11 +105,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream scriptFile(args->script);
-  if (!scriptFile) {
+  if (!args->monkeyMinutes && !scriptFile) {
     std::cerr << "stillo2-harness: cannot read " << args->script << '\n';
     return 2;
   }
   const harness::Script script = harness::parseScript(scriptFile);
+  std::optional<harness::Monkey> monkey;
+  if (args->monkeyMinutes) monkey.emplace(args->seed);
   if (!script.error.empty()) {
     std::cerr << "stillo2-harness: " << args->script << ": " << script.error << '\n';
     return 2;
@@ -136,7 +144,10 @@ int main(int argc, char** argv) {
   for (std::uint64_t frame = 0; frame < args->maxFrames; ++frame) {
     if (args->window && !host.pollEvents()) return 1;
     const double now = host.runtime().now();
-    harness::actionsAt(script, frame, due);
+    if (monkey)
+      monkey->actionsAt(frame, due);
+    else
+      harness::actionsAt(script, frame, due);
     // Input first, in script order; the frame runs; then what looks at its result.
     for (const harness::Action& a : due) {
       switch (a.kind) {
@@ -173,5 +184,5 @@ int main(int argc, char** argv) {
     }
     if (host.runtime().exitRequested()) return 0;  // the game ended itself (back key on the main menu)
   }
-  return 1;
+  return monkey ? 0 : 1;  // the monkey played its time through
 }

@@ -188,3 +188,13 @@ TEST(HarnessScript, ABadLineIsReportedWithItsNumber) {
     EXPECT_TRUE(s.actions.empty());
   }
 }
+
+// A soak: ten minutes of random play through the menus and into prisons ends well
+// (sanitizer builds stop at the first fault). Longer soaks: --monkey MINUTES by hand.
+TEST(Harness, AMonkeyPlaysTenMinutesWithoutFault) {
+  const std::string command = std::string(STILLO_BIN_DIR) + "/stillo2-harness --monkey 10 --seed 11 --resources " +
+                              STILLO_ASSETS_DIR + " > " + scratch("monkey.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << readAll(scratch("monkey.txt"));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(scratch("monkey.txt"));
+}
