@@ -2,8 +2,7 @@
 
 #include "app/build_switches.h"
 #include "app/localization_languages.h"
-
-#include <SDL.h>
+#include "platform/runtime/system_info.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +26,7 @@ bool startsWithAny(std::string_view text, std::initializer_list<std::string_view
 
 DeviceInfo DeviceInfo::current() {
   DeviceInfo device;
-  device.platformName = SDL_GetPlatform();
+  device.platformName = platform::operatingSystemName();
   device.language = deviceLanguage();
   return device;
 }

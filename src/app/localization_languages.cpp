@@ -1,13 +1,12 @@
 #include "app/localization_languages.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "app/localization.h"
 #include "app/localization_fonts.h"
 #include "app/settings_store.h"
+#include "platform/runtime/system_info.h"
 
 namespace {
 
@@ -55,13 +54,7 @@ std::optional<std::string> nextLanguageCode(std::string_view currentTableName, s
   return std::string(*position);
 }
 
-std::string deviceLanguage() {
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return "";
-  std::string language = locales[0].language ? lowerCase(locales[0].language) : "";
-  SDL_free(locales);
-  return language;
-}
+std::string deviceLanguage() { return lowerCase(platform::preferredLanguage()); }
 
 std::string chooseLanguageAtStartUp(const SettingsStore& settings, std::string_view deviceLanguage,
                                     Localizer& localizer, MenuFonts& fonts, bool iosFonts) {

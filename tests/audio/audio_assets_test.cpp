@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/internal/audio_output.h"
 
 namespace platform {
 namespace {

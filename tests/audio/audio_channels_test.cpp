@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/internal/audio_output.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/runtime.h"
 

@@ -43,6 +43,29 @@ std::vector<std::string> upwardIncludes(const fs::path& root) {
   return found;
 }
 
+// "file:line includes X" for every include in the game's layers (app and above) of a platform
+// internal header or of SDL or Box2D directly: the game sees the platform's front only.
+std::vector<std::string> engineInternalsIncluded(const fs::path& root) {
+  static const std::regex include(R"(^\s*#\s*include\s*[<"]((SDL|box2d/|platform/[a-z_]+/internal/)[^>"]*)[>"])");
+  std::vector<std::string> found;
+  for (const char* layer : kLayers) {
+    const fs::path folder = root / layer;
+    if (rankOf(layer) < rankOf("app") || !fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        std::smatch m;
+        if (std::regex_search(line, m, include))
+          found.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(number) + " includes " +
+                          m[1].str());
+      }
+    }
+  }
+  return found;
+}
+
 struct ScratchTree {
   fs::path root = fs::path(testing::TempDir()) / "layering_tree";
   ScratchTree() { fs::remove_all(root); }
@@ -58,6 +81,29 @@ TEST(Layering, NoLayerIncludesAHigherOne) {
   std::string list;
   for (const std::string& f : found) list += f + "\n";
   EXPECT_TRUE(found.empty()) << list;
+}
+
+TEST(Layering, TheGameSeesNoEngineInternals) {
+  const std::vector<std::string> found = engineInternalsIncluded(fs::path(STILLO_TEST_DIR) / ".." / "src");
+  std::string list;
+  for (const std::string& f : found) list += f + "\n";
+  EXPECT_TRUE(found.empty()) << list;
+}
+
+TEST(Layering, TheInternalsCheckSeesTheGameLayersOnly) {
+  ScratchTree tree;
+  tree.write("platform/physics/a.cpp", "#include <box2d/box2d.h>\n#include \"platform/physics/internal/b.h\"\n");
+  tree.write("loader/c.cpp", "#include <SDL.h>\n");
+  tree.write("app/d.cpp", "#include <SDL.h>\n#include \"platform/audio/audio.h\"\n");
+  tree.write("game/e.h", "#include \"platform/physics/internal/physics_body.h\"\n");
+  tree.write("menus/f.cpp", "#include <box2d/b2_math.h>\n#include <vector>\n");
+  tree.write("effects/g.cpp", "#include <SDL_image.h>\n");
+  std::vector<std::string> found = engineInternalsIncluded(tree.root);
+  std::sort(found.begin(), found.end());
+  const std::vector<std::string> expected{"app/d.cpp:1 includes SDL.h", "effects/g.cpp:1 includes SDL_image.h",
+                                          "game/e.h:1 includes platform/physics/internal/physics_body.h",
+                                          "menus/f.cpp:1 includes box2d/b2_math.h"};
+  EXPECT_EQ(found, expected);
 }
 
 TEST(Layering, TheCheckSeesUpwardIncludesOnly) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/physics/physics_shapes.h"
+#include "platform/physics/internal/physics_shapes.h"
 
 using namespace platform;
 

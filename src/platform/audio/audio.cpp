@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_file.h"
+#include "platform/audio/internal/audio_output.h"
 #include "platform/files/file_io.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/runtime.h"
@@ -23,6 +24,8 @@ constexpr double kTimeSlackMs = 1e-6;
 std::unique_ptr<Audio> Audio::open() { return std::make_unique<Audio>(openOutputInBackground(kChannelCount)); }
 
 Audio::Audio(std::unique_ptr<AudioOutput> output) : output_(std::move(output)), channels_(kChannelCount) {}
+
+bool Audio::hasDevice() const { return output_->isAudible(); }
 
 Audio::~Audio() {
   stop();

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_output.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/signal.h"
 
 namespace platform {
+
+class AudioOutput;
 
 struct Sound;
 using SoundHandle = Handle<Sound>;
@@ -44,7 +45,7 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  bool hasDevice() const { return output_->isAudible(); }
+  bool hasDevice() const;
 
   // Loads a whole sound or music file (MP3 or WAV); a null handle and a console line when it
   // is missing or no sound. One the device cannot decode loads silent, with a console line.

@@ -15,7 +15,11 @@ const std::vector<ImageSuffix>& defaultImageSuffixes() {
 }
 
 Picture::Picture(SDL_Surface* surface, double pixelsPerPoint, std::string file)
-    : surface_(surface), pixelsPerPoint_(pixelsPerPoint), file_(std::move(file)) {}
+    : surface_(surface),
+      pixelWidth_(surface->w),
+      pixelHeight_(surface->h),
+      pixelsPerPoint_(pixelsPerPoint),
+      file_(std::move(file)) {}
 
 Picture::~Picture() {
   texture_.reset();

@@ -5,7 +5,6 @@
 // Relative paths resolve against the resource folder. A file that cannot be read gives one
 // console line and a null picture, also on later requests (without a second line).
 #pragma once
-#include <SDL.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,10 @@
 #include <vector>
 
 #include "platform/render/render_texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace platform {
 
@@ -36,17 +39,18 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  int pixelWidth() const { return surface_->w; }
-  int pixelHeight() const { return surface_->h; }
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
   double pixelsPerPoint() const { return pixelsPerPoint_; }
-  double pointWidth() const { return surface_->w / pixelsPerPoint_; }
-  double pointHeight() const { return surface_->h / pixelsPerPoint_; }
+  double pointWidth() const { return pixelWidth_ / pixelsPerPoint_; }
+  double pointHeight() const { return pixelHeight_ / pixelsPerPoint_; }
   const std::string& file() const { return file_; }
   SDL_Surface* surface() const { return surface_; }
   SDL_Texture* texture(SDL_Renderer* renderer, RendererSerial serial);
 
  private:
   SDL_Surface* surface_;
+  int pixelWidth_, pixelHeight_;
   double pixelsPerPoint_;
   std::string file_;
   RendererTexture texture_;

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 

@@ -11,7 +11,6 @@
 // start", "controller leftshoulder", "controller rightshoulder") and its left stick as the
 // held keys "controller left" and "controller right".
 #pragma once
-#include <SDL.h>
 
 #include <cstdint>
 #include <deque>
@@ -21,6 +20,8 @@
 
 #include "platform/display/display.h"
 #include "platform/display/viewport.h"
+
+union SDL_Event;
 
 namespace platform {
 

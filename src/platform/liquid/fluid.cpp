@@ -30,7 +30,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/physics/physics_body.h"
+#include "platform/physics/internal/physics_body.h"
 #include "platform/runtime/console.h"
 
 namespace platform {

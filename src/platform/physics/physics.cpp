@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/liquid/fluid.h"
-#include "platform/physics/physics_body.h"
-#include "platform/physics/physics_shapes.h"
+#include "platform/physics/internal/physics_body.h"
+#include "platform/physics/internal/physics_shapes.h"
 #include "platform/runtime/console.h"
 
 namespace platform {

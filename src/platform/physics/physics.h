@@ -137,12 +137,14 @@ class PhysicsWorld {
   ParticleSystem* particleSystem(ParticleSystemId system) const;
   std::vector<ParticleSystem*> particleSystems() const;
 
-  // For the debug overlay and the fluid.
-  b2World& box2d() { return *world_; }
-  const b2World& box2d() const { return *world_; }
   static BodyId bodyIdOf(const b2Body* body);
 
  private:
+  // The engine's own view of the world, for the debug overlay and the fluid.
+  friend class PhysicsDebugOverlay;
+  b2World& box2d() { return *world_; }
+  const b2World& box2d() const { return *world_; }
+
   struct ContactRelay;
   class DisplayLink;
   struct DisplayLinkDeleter {

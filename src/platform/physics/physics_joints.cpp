@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "platform/physics/internal/physics_body.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_body.h"
 
 namespace platform {
 

@@ -29,6 +29,12 @@ void unregisterRenderer(RendererSerial serial) { liveRenderers().erase(serial); 
 
 bool isRendererAlive(RendererSerial serial) { return liveRenderers().count(serial) != 0; }
 
+void RendererTexture::reset() {
+  if (texture_ && isRendererAlive(serial_)) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  serial_ = 0;
+}
+
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), serial_(registerRenderer()) {}
 
 Renderer::~Renderer() {

@@ -2,9 +2,9 @@
 // SDL frees a renderer's textures with the renderer, so a texture is only used or destroyed
 // while its renderer lives; after that it is simply made again on the next renderer.
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
+
+struct SDL_Texture;
 
 namespace platform {
 
@@ -28,11 +28,7 @@ class RendererTexture {
     texture_ = texture;
     serial_ = serial;
   }
-  void reset() {
-    if (texture_ && isRendererAlive(serial_)) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    serial_ = 0;
-  }
+  void reset();
 
  private:
   SDL_Texture* texture_ = nullptr;

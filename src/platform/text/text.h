@@ -4,12 +4,13 @@
 // rasterised in white at the pixel size of the target and tinted with the fill colour, and
 // are rasterised again only when text, font, size, wrap width or the target scale change.
 #pragma once
-#include <SDL.h>
 
 #include <string>
 
 #include "platform/display/display.h"
 #include "platform/render/render_texture.h"
+
+struct SDL_Surface;
 
 namespace platform {
 

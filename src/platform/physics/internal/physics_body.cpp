@@ -1,6 +1,6 @@
 // Body properties in content units. Every setter defers itself while the world is busy, so
 // a contact listener may call any of them; values that are not finite are ignored.
-#include "platform/physics/physics_body.h"
+#include "platform/physics/internal/physics_body.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A convex outline is cut into fans around its first vertex; a concave one is ear-clipped
 // into triangles that are then merged back greedily across shared diagonals while the union
 // stays convex and small enough (Hertel-Mehlhorn), which keeps the piece count low.
-#include "platform/physics/physics_shapes.h"
+#include "platform/physics/internal/physics_shapes.h"
 
 #include <box2d/b2_common.h>
 

@@ -5,7 +5,7 @@
 // also where the silent fallback is announced.
 #include <future>
 
-#include "platform/audio/audio_output.h"
+#include "platform/audio/internal/audio_output.h"
 #include "platform/runtime/console.h"
 
 namespace platform {

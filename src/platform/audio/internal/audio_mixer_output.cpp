@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio/audio_output.h"
+#include "platform/audio/internal/audio_output.h"
 
 namespace platform {
 namespace {
