@@ -1,5 +1,7 @@
 #include "menus/result_screen.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "app/achievements.h"
@@ -20,6 +22,8 @@
 #include "menus/wheel.h"
 #include "menus/world_time.h"
 #include "platform/display/group.h"
+#include "platform/files/files.h"
+#include "platform/host/engine.h"
 #include "platform/particles/particles.h"
 #include "platform/text/text.h"
 
@@ -69,10 +73,21 @@ bool escapedWithoutStillo(const AppState& app) {
          app.noOfBrotherStillosForLevel == app.noOfBrotherStillosForLevelAtStart;
 }
 
+// The next prison is open, and its document is there: a world whose later prisons are not
+// made yet ends the way at its last shipped one.
+bool nextPrisonPlayable(GameContext& game) {
+  const int level = game.appState.loadedLevelNumber;
+  if (level >= game.world(game.currentWorld).highestLevel) return false;
+  if (!game.engine || !game.engine->files) return true;
+  std::error_code ignored;
+  return std::filesystem::exists(
+      game.engine->files->resourcePath("levels/" + levelFileName(game.currentWorld, level + 1)), ignored);
+}
+
 int nextButtonFrame(GameContext& game) {
   const World& world = game.world(game.currentWorld);
   const int level = game.appState.loadedLevelNumber;
-  if (level < world.highestLevel) return kNextLevelFrame;
+  if (level < world.highestLevel) return nextPrisonPlayable(game) ? kNextLevelFrame : kNothingFurtherFrame;
   if (level == world.highestLevel && level <= world.maxLevel &&
       level == game.settings.loadNumber(skipWorldKey(game.currentWorld)))
     return kSkipFrame;
@@ -205,8 +220,7 @@ void menuOverTouchListener(GameContext& game, const MenuButton& button, const pl
   KPSprite* next = platform::resolveAs<KPSprite>(button.sprite);
   if (!next) return;
   if (next->currentAnimationFrame() == kSkipFrame) takeSkip(game, *next);
-  const World& world = game.world(game.currentWorld);
-  if (app.loadedLevelNumber >= world.highestLevel) return;
+  if (!nextPrisonPlayable(game)) return;
   app.loadedLevelNumber += 1;
   app.levelTries = 0;
   removeMenuOverListeners(game);

@@ -100,7 +100,7 @@ TEST(LevelTimer, CountsUnpausedSecondsOnlyAndStopsAtAnHour) {
 }
 
 TEST(SpiralExit, TheLastCharacterSolvesAtItsTouchAndTheResultShowsTheRecord) {
-  Session s;
+  Session s({prisonCopy(2)});
   s.start(1);
   s.solveIn(7);
   GameContext& game = s.game;
@@ -127,6 +127,7 @@ TEST(SpiralExit, AnEqualTimeIsNoRecordAndStoresNothing) {
   EXPECT_FALSE(objectOf(s.game.appState.prisonStatsCup)->isVisible());
   EXPECT_EQ(textOf(s.game.appState.gameOverText), s.game.localizer.getString("you did it!"));
   EXPECT_EQ(s.game.settings.loadNumber(levelTimeKey(1, 1)), 7);
+  EXPECT_EQ(nextFrame(s.game), kNothingFurtherFrame) << "prison 2 is open but not shipped";
 }
 
 TEST(SpiralExit, ALevelWithoutPressesNeverEarnsTheNoStilloAchievement) {
