@@ -128,6 +128,32 @@ TEST(SpiralExit, AnEqualTimeIsNoRecordAndStoresNothing) {
   EXPECT_EQ(textOf(s.game.appState.gameOverText), s.game.localizer.getString("you did it!"));
   EXPECT_EQ(s.game.settings.loadNumber(levelTimeKey(1, 1)), 7);
   EXPECT_EQ(nextFrame(s.game), kNothingFurtherFrame) << "prison 2 is open but not shipped";
+  // Again: the same prison once more, without its tip.
+  s.press("Button_Again_up");
+  EXPECT_EQ(s.game.appState.levelTries, 1);
+  ASSERT_TRUE(s.playing());
+  EXPECT_TRUE(s.game.appState.userIsViewingAlert.empty());
+  EXPECT_EQ(s.game.appState.loadedLevelName, kFirst);
+}
+
+TEST(SpiralExit, TheFirstOfTwoLeavesAndPlayGoesOnUntilTheOtherFollows) {
+  Session s;
+  GameContext& game = s.game;
+  ASSERT_TRUE(s.scene.play(4, 1));
+  if (!game.appState.startTimerNow) closeNewestAlert(game);
+  ASSERT_TRUE(s.scene.runUntil([&] { return characterIsAwake(game, Who::brother); }));
+  brotherSpiralCollision(game);
+  EXPECT_FALSE(game.gameState.brotherInGame);
+  EXPECT_TRUE(game.gameState.brotherSpiralsAway);
+  EXPECT_FALSE(game.appState.levelSolved);
+  s.scene.runFrames(70);
+  EXPECT_FALSE(game.gameState.brotherSpiralsAway) << "gone when his eye has been drawn in";
+  EXPECT_TRUE(game.appState.gameIsPlayed);
+  EXPECT_TRUE(game.gameState.physicsIsRunning);
+  heroSpiralCollision(game);
+  EXPECT_TRUE(game.appState.levelSolved);
+  EXPECT_FALSE(game.appState.gameIsPlayed);
+  EXPECT_TRUE(s.resultShown());
 }
 
 TEST(SpiralExit, ALevelWithoutPressesNeverEarnsTheNoStilloAchievement) {
