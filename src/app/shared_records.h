@@ -286,6 +286,17 @@ struct GameState {
   };
   std::optional<Battery> batteryToCollect;
   int batteryCounter = 0;
+  // One character's way through a portal: the hero's values and the brother's are one record each.
+  struct PortalTransit {
+    double velocity = 0;                    // entry speed, limited to 50 … 300
+    double collisionX = 0, collisionY = 0;  // the portal's centre
+    double animInTmpX = 0, animInTmpY = 0, animInTmpRotation = 0;
+    double animOutTmpX = 0, animOutTmpY = 0, animOutTmpRotation = 0;
+    double animFrame = 0, animSpeed = 0;
+    double appearX = 0, appearY = 0, appearVX = 0, appearVY = 0;
+    platform::TweenId centerTween = 0;
+  };
+  PortalTransit heroPortal, brotherPortal;
   std::string liquidType;  // "LIQUID_FUN" or "LIQUID_DEATH"
   platform::ObjectHandle snapshot, snapshotGroup;
   platform::Handle<platform::ParticleSystem> liquidFunParticleSystem;
@@ -366,6 +377,8 @@ void forEachField(const GameState& g, Visit&& visit) {
   visit("doBrotherPortalAnimation", g.doBrotherPortalAnimation);
   visit("batteryToCollect", g.batteryToCollect);
   visit("batteryCounter", g.batteryCounter);
+  visit("heroPortal", g.heroPortal);
+  visit("brotherPortal", g.brotherPortal);
   visit("liquidType", g.liquidType);
   visit("snapshot", g.snapshot);
   visit("liquidFunParticleSystem", g.liquidFunParticleSystem);
@@ -419,8 +432,28 @@ struct LevelObjects {
   platform::ObjectHandle whiteBarrel, whiteBarrelBG;
   int whiteBarrelParticlesInLevel = 0, whiteBarrelParticlesDestroyed = 0;
   std::optional<std::vector<platform::ObjectHandle>> liquidFunTable;
+  // Lives as long as the attempt: a deferred element step finds it gone once the level is torn down.
+  std::shared_ptr<const bool> attemptAlive;
 };
 
+template <class Visit>
+void forEachField(const GameState::PortalTransit& t, Visit&& visit) {
+  visit("velocity", t.velocity);
+  visit("collisionX", t.collisionX);
+  visit("collisionY", t.collisionY);
+  visit("animInTmpX", t.animInTmpX);
+  visit("animInTmpY", t.animInTmpY);
+  visit("animInTmpRotation", t.animInTmpRotation);
+  visit("animOutTmpX", t.animOutTmpX);
+  visit("animOutTmpY", t.animOutTmpY);
+  visit("animOutTmpRotation", t.animOutTmpRotation);
+  visit("animFrame", t.animFrame);
+  visit("animSpeed", t.animSpeed);
+  visit("appearX", t.appearX);
+  visit("appearY", t.appearY);
+  visit("appearVX", t.appearVX);
+  visit("appearVY", t.appearVY);
+}
 template <class Visit>
 void forEachField(const GameState::Battery& b, Visit&& visit) {
   visit("sprite", b.sprite);

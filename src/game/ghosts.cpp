@@ -1,5 +1,6 @@
 #include "game/ghosts.h"
 
+#include "game/element_support.h"
 #include "game/game_access.h"
 #include "loader/kappel_loader.h"
 #include "platform/physics/physics_joints.h"
@@ -32,5 +33,20 @@ void releaseGhosts(GameContext& game) {
   for (LevelGhost& ghost : game.levelObjects.ghostTable) {
     if (world && !ghost.tempJoint.isNull()) world->removeJoint(ghost.tempJoint);
     ghost.tempJoint = {};
+  }
+}
+
+void moveGhosts(GameContext& game) {
+  platform::PhysicsWorld* world = physicsOf(game);
+  for (const LevelGhost& ghost : game.levelObjects.ghostTable) {
+    KPSprite* sprite = spriteOf(ghost.sprite);
+    const auto* record = sprite ? dynamic_cast<const KPMassiveGhost*>(sprite->userInfo()) : nullptr;
+    if (!record) continue;
+    sprite->setRotation(sprite->rotation() + record->doRotation);
+    if (record->ghostSpeed <= 0 || ghost.tempJoint.isNull() || !world) continue;
+    const Who hunted = record->huntBrother ? Who::brother : Who::hero;
+    KPSprite* target = characterSprite(game, hunted);
+    if (!target || character(game, hunted).inPortalTransit) continue;
+    world->setTouchTarget(ghost.tempJoint, {static_cast<float>(target->x()), static_cast<float>(target->y())});
   }
 }

@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "game/barriers.h"
+#include "game/battery.h"
 #include "game/characters.h"
+#include "game/force_fields.h"
 #include "game/game_access.h"
+#include "game/ghosts.h"
+#include "game/lasers.h"
 #include "game/liquid.h"
+#include "game/portals.h"
 #include "game/rotation.h"
+#include "game/white_barrel.h"
 
 namespace {
 
@@ -34,15 +41,27 @@ bool levelIsPlaying(const GameContext& game) {
 }
 
 void gameFrameListener(GameContext& game, double nowMs) {
-  [[maybe_unused]] const double elapsedMs = frameClock(game, nowMs);  // 1
-  turnSpiral(game);                                                   // 2
-  holdCharactersAtStart(game);                                        // 3
-  holdStilledCharacters(game);                                        // 5
-  keepEyesUprightAndSparksOnCharacters(game);                         // 7
+  const double elapsedMs = frameClock(game, nowMs);  // 1
+  turnSpiral(game);                                  // 2
+  holdCharactersAtStart(game);                       // 3
   const bool playing = levelIsPlaying(game);
-  if (playing) countDownChargedPair(game);  // 8
-  if (playing) autoRotateLevel(game);       // 9
-  redrawLevelLiquid(game);                  // 10
+  if (playing) {  // 4
+    runLaserCycles(game, elapsedMs);
+    moveGhosts(game);
+    steerBattery(game);
+  }
+  holdStilledCharacters(game);  // 5
+  if (playing) {                // 6
+    dissolveBarriers(game);
+    pushCharactersInForceFields(game);
+    runPortalTransits(game);
+  }
+  keepEyesUprightAndSparksOnCharacters(game);  // 7
+  if (playing) countDownChargedPair(game);     // 8
+  if (playing) autoRotateLevel(game);          // 9
+  redrawLevelLiquid(game);                     // 10
+  killInDeadlyLiquid(game);
+  swallowDeadlyLiquid(game);  // 11
 }
 
 void addGameFrameListener(GameContext& game) {

@@ -1,5 +1,7 @@
 #include "game/liquid.h"
 
+#include "game/characters.h"
+#include "game/element_support.h"
 #include "game/game_access.h"
 #include "loader/kappel_loader.h"
 #include "loader/kp_layer.h"
@@ -80,4 +82,20 @@ void removeLevelLiquid(GameContext& game) {
   state.liquidFunParticleSystem = {};
   if (platform::DisplayObject* snapshot = objectOf(state.snapshot)) snapshot->removeSelf();
   state.snapshot = state.snapshotGroup = {};
+}
+
+void killInDeadlyLiquid(GameContext& game) {
+  if (game.gameState.liquidType != "LIQUID_DEATH" || !objectOf(game.gameState.snapshot)) return;
+  platform::PhysicsWorld* world = physicsOf(game);
+  platform::ParticleSystem* liquid = world ? world->particleSystem(game.gameState.liquidFunParticleSystem) : nullptr;
+  if (!liquid) return;
+  for (Who who : kBothCharacters) {
+    const Character c = character(game, who);
+    KPSprite* body = characterSprite(game, who);
+    if (!c.inGame || c.isDead || !body) continue;
+    const auto half = static_cast<float>(who == Who::hero ? 16 : 14);
+    const platform::Vec2 at{static_cast<float>(body->x()), static_cast<float>(body->y())};
+    if (liquid->countInBox({at.x - half, at.y - half}, {at.x + half, at.y + half}) > 0)
+      characterHostileCollision(game, who);
+  }
 }

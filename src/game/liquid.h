@@ -10,3 +10,6 @@ void createLevelLiquid(GameContext& game);
 // Step 10 of the frame: the surface draws the particles where the step left them.
 void redrawLevelLiquid(GameContext& game);
 void removeLevelLiquid(GameContext& game);
+// Deadly liquid kills a character in play with any particle within his half-size (16 for the
+// hero, 14 for the brother) of his centre.
+void killInDeadlyLiquid(GameContext& game);
