@@ -67,7 +67,11 @@ std::string comicCaptionKey(std::string_view fileName) {
 void showComicPanels(GameContext& game, const std::string& fileName) {
   AppState& app = game.appState;
   platform::Group* layer = comicLayer(game);
-  if (!layer) return;
+  if (!layer) {
+    // Without the comic document the story is left out, never the level.
+    menuNewComicsPanelIsHidden(game);
+    return;
+  }
   layer->setX(320);
   layer->setVisible(true);
   platform::DisplayObject& picture =

@@ -145,7 +145,11 @@ void showMenuOver(GameContext& game) {
   if (escapedWithoutStillo(app)) reportAchievement(game.settings, "s2escapedWithoutStillo");
   if (KPSprite* next = nextButton(game)) next->setAnimationFrame(nextButtonFrame(game));
   platform::DisplayObject* layer = objectOf(app.menuOverMainLayer);
-  if (!layer) return;
+  if (!layer) {
+    // Without the result document the way leads home; the result itself is kept.
+    menuOverGoHome(game);
+    return;
+  }
   layer->setVisible(true);
   layer->toFront();
   tweenObject(game, app.menuOverMainLayer, kSlideSeconds, {.y = 0},

@@ -322,6 +322,18 @@ TEST(Comics, ALevelWithoutPanelsStartsAtOnce) {
   EXPECT_EQ(objectOf(s.game.appState.blackBG)->alpha(), 0);
 }
 
+TEST(BrokenMenuDocuments, LeaveOutTheComicsAndLeadHomeInsteadOfTheResult) {
+  Session s({{"MenuComicNew.pkps", "broken"}, {"MenuOver.pkps", "broken"}});
+  startPrison(s.game, 1, 1);
+  ASSERT_TRUE(s.scene.runUntil([&] { return s.game.appState.gameIsPlayed; })) << "no panel to wait for";
+  if (!s.game.appState.startTimerNow) closeNewestAlert(s.game);
+  ASSERT_TRUE(s.scene.runUntil([&] { return characterIsAwake(s.game, Who::hero); }));
+  s.solveIn(9);
+  ASSERT_TRUE(s.scene.runUntil([&] { return s.game.appState.userIsViewing == "MENU_PRISON"; }));
+  EXPECT_EQ(s.game.settings.loadNumber(levelTimeKey(1, 1)), 9);
+  EXPECT_EQ(s.game.world(1).highestLevel, 2);
+}
+
 TEST(Comics, CaptionKeyTakesTheSixthAndSeventhCharacters) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"Comic12.png", "Comic panel 12"}, {"Comic7", "Comic panel 7"}, {"Comic", "Comic panel "}, {"", "Comic panel "}};
