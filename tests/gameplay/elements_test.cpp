@@ -28,14 +28,18 @@ bool playAwake(GameplayScene& scene, int world, int level) {
   return scene.runUntil([&] { return characterIsAwake(scene.game, Who::hero); });
 }
 
-KPSprite* named(GameContext& game, const char* name) { return game.levelObjects.levelLoader->spriteWithUniqueName(name); }
+KPSprite* named(GameContext& game, const char* name) {
+  return game.levelObjects.levelLoader->spriteWithUniqueName(name);
+}
 KPSprite* heroSprite(GameContext& game) { return spriteOf(game.levelObjects.myBlob->sprite); }
 
 KPCollisionEvent began(platform::DisplayObject* character, platform::DisplayObject* element) {
   return {.phase = "began", .spriteA = character, .spriteB = element};
 }
 
-platform::Vec2 velocityOf(GameContext& game, KPSprite* sprite) { return physicsOf(game)->linearVelocity(sprite->body()); }
+platform::Vec2 velocityOf(GameContext& game, KPSprite* sprite) {
+  return physicsOf(game)->linearVelocity(sprite->body());
+}
 
 struct EntryCase {
   const char* what;
