@@ -12,10 +12,14 @@
 #include "game/game_access.h"
 #include "game/lasers.h"
 #include "game/level_frame.h"
+#include "game/liquid.h"
+#include "game/pills_and_doors.h"
 #include "game/portals.h"
 #include "game/trap_buttons.h"
+#include "game/white_barrel.h"
 #include "gameplay_scene.h"
 #include "loader/kappel_loader.h"
+#include "platform/liquid/fluid.h"
 #include "platform/particles/particles.h"
 #include "platform/physics/physics.h"
 
@@ -264,6 +268,111 @@ TEST(ButtonLogic, ServesOnlyItsCharactersAndMarksAtMostNineElements) {
   EXPECT_EQ(door->rotation(), rotation);
   scene.runFrames(3);
   EXPECT_NEAR(std::fmod(door->rotation() - rotation + 360, 360), 180, 1e-9);
+}
+
+// Deadly liquid poured by hand, one particle at a time, into a level without any; the cell's
+// white spiral stands in for the liquid's surface.
+struct DeadlyLiquid {
+  explicit DeadlyLiquid(GameContext& game) : game(game) {
+    game.gameState.liquidFunParticleSystem = physicsOf(game)->createParticleSystem({.radius = 3});
+    game.gameState.liquidType = "LIQUID_DEATH";
+    game.gameState.snapshot = game.levelObjects.mySpiralSpriteWhite;
+  }
+  void pour(double x, double y, int n = 1) {
+    platform::ParticleSystem* system = physicsOf(game)->particleSystem(game.gameState.liquidFunParticleSystem);
+    for (int i = 0; i < n; ++i) {
+      const int before = system->count();
+      system->createGroup(
+          {.position = {static_cast<float>(x), static_cast<float>(y)}, .width = 2, .height = 2, .stride = 2});
+      ASSERT_EQ(system->count(), before + 1);
+    }
+  }
+  GameContext& game;
+};
+
+TEST(DeadlyLiquid, KillsWithinTheHalfSizeOnly) {
+  for (double offset : {15.0, 17.0}) {
+    GameplayScene scene;
+    GameContext& game = scene.game;
+    ASSERT_TRUE(playAwake(scene, 1, 1));
+    game.appState.gamePaused = true;  // deadly also while paused
+    DeadlyLiquid liquid(game);
+    KPSprite* hero = heroSprite(game);
+    liquid.pour(hero->x() + offset, hero->y());
+    killInDeadlyLiquid(game);
+    EXPECT_EQ(game.gameState.heroIsDead, offset < 16) << offset;
+  }
+}
+
+TEST(WhiteBarrel, SwallowsTwoHundredPulsesAtOneNinetyAndIsCollectedOnce) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 1, 1));
+  LevelObjects& level = game.levelObjects;
+  // The spiral stands in for the barrel and its white twin for the barrel's background.
+  level.whiteBarrel = level.mySpiralSprite;
+  level.whiteBarrelBG = level.mySpiralSpriteWhite;
+  KPSprite* barrel = spriteOf(level.whiteBarrel);
+  auto actions = std::make_unique<KPBarrelButton>();
+  actions->forHero = true;
+  actions->setAutoRotation = 3;
+  barrel->kpUserCustomInfo = std::move(actions);
+  DeadlyLiquid liquid(game);
+  KPSprite* background = spriteOf(level.whiteBarrelBG);
+  liquid.pour(background->x() + 400, background->y(), 10);
+  liquid.pour(background->x(), background->y(), 189);
+  level.whiteBarrelParticlesInLevel = 200;
+  level.whiteBarrelParticlesDestroyed = 0;
+  game.appState.levelAutoRotation = 0;
+
+  barrelCollision(game, Who::hero, began(heroSprite(game), barrel));
+  EXPECT_EQ(game.appState.levelAutoRotation, 0) << "not pulsing: an ordinary obstacle";
+  swallowDeadlyLiquid(game);
+  EXPECT_EQ(level.whiteBarrelParticlesDestroyed, 189);
+  EXPECT_EQ(game.gameState.whiteBarrelTween, 0u);
+  liquid.pour(background->x(), background->y());
+  game.appState.gamePaused = true;  // swallowing goes on while paused
+  swallowDeadlyLiquid(game);
+  EXPECT_EQ(level.whiteBarrelParticlesDestroyed, 190);
+  EXPECT_NE(game.gameState.whiteBarrelTween, 0u) << "pulses from 95 %";
+  EXPECT_NEAR(background->alpha(), 0.95, 1e-9);
+  game.appState.gamePaused = false;
+
+  barrelCollision(game, Who::hero, began(heroSprite(game), barrel));
+  EXPECT_EQ(game.appState.levelAutoRotation, 3);
+  EXPECT_FALSE(barrel->isVisible());
+  EXPECT_EQ(level.whiteBarrelParticlesInLevel, 0);
+  game.appState.levelAutoRotation = 0;
+  barrelCollision(game, Who::hero, began(heroSprite(game), barrel));
+  EXPECT_EQ(game.appState.levelAutoRotation, 0) << "collected once";
+}
+
+TEST(Pills, TheLastOfThreeHeroPillsOpensEveryHeroDoorAndBrotherPillsDoNotCount) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 4, 1));
+  LevelObjects& level = game.levelObjects;
+  KPSprite* door = named(game, "AlcoveDoor");
+  KPSprite* battery = named(game, "Battery");
+  ASSERT_TRUE(door && battery);
+  // Stand-ins: three hero pills and one brother pill, the alcove door as the hero's only door.
+  level.myKPDoorPills = {battery->handle(), level.mySpiralSprite, level.mySpiralSpriteWhite};
+  level.myKPBrotherDoorPills = {game.gameState.brotherEyeAnim};
+  level.pillDoorTable = {door->handle()};
+  level.pillBrotherDoorTable.clear();
+  const double doorX = door->x(), doorY = door->y();
+  characterPillCollision(game, Who::brother, began(heroSprite(game), spriteOf(game.gameState.brotherEyeAnim)));
+  EXPECT_EQ(level.noOfBrotherPillsCollected, 1);
+  EXPECT_EQ(level.noOfPillsCollected, 0);
+  characterPillCollision(game, Who::hero, began(heroSprite(game), battery));
+  characterPillCollision(game, Who::hero, began(heroSprite(game), spriteOf(level.mySpiralSprite)));
+  scene.runFrames(30);
+  EXPECT_EQ(door->x(), doorX);
+  EXPECT_EQ(door->y(), doorY);
+  characterPillCollision(game, Who::hero, began(heroSprite(game), spriteOf(level.mySpiralSpriteWhite)));
+  EXPECT_EQ(level.noOfPillsCollected, 3);
+  scene.runFrames(30);
+  EXPECT_NE(std::make_pair(door->x(), door->y()), std::make_pair(doorX, doorY)) << "the door's path runs";
 }
 
 }  // namespace
