@@ -24,17 +24,17 @@ shoot() {  # SCRIPT: runs it; the harness must reach its quit
 printf '400 screenshot %s\n401 quit\n' "$docs/main-menu.png" > "$work/menu.script"
 shoot "$work/menu.script"
 
-# The first prison in mid-turn: its tip closed with OK, the cell turned 35 of 70 degrees.
-printf '420 start 1 1\n820 tap 160 310\n860 rotate 70 60\n890 screenshot %s\n891 quit\n' "$docs/level.png" > "$work/level.script"
-shoot "$work/level.script"
-
-# The result screen, one frame before the first prison's solution quits on it.
+# The first prison's solution: a picture halfway through its first turn, and the result
+# screen one frame before the solution quits on it.
 solution=content/solutions/Stillo_Lvl_W01_001.script
 if [ ! -f "$solution" ]; then
-  echo "screenshots: $solution does not exist yet: made docs/main-menu.png and docs/level.png only" >&2
+  echo "screenshots: $solution does not exist: made docs/main-menu.png only" >&2
   exit 0
 fi
+turn=$(awk '!/^#/ && $2 == "rotate" { print $1 + int($4 / 2); exit }' "$solution")
 quit=$(awk '!/^#/ && $2 == "quit" { print $1; exit }' "$solution")
+{ cat "$solution"; printf '\n%s screenshot %s\n%s quit\n' "$turn" "$docs/level.png" "$((turn + 1))"; } > "$work/level.script"
+shoot "$work/level.script"
 { cat "$solution"; printf '\n%s screenshot %s\n' "$((quit - 1))" "$docs/result.png"; } > "$work/result.script"
 shoot "$work/result.script"
 echo "screenshots: docs/main-menu.png, docs/level.png, docs/result.png"
