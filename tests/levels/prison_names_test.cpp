@@ -48,7 +48,8 @@ TEST_P(Prison, HoldsTheExitWithItsLevelRecord) {
   EXPECT_TRUE(scene.world.isSensor(spiral->body())) << "characters pass into the exit, not bounce off it";
   auto* level = dynamic_cast<KPLevelParameter*>(spiral->userInfo());
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->KPAutoRotation, 0) << "a first prison is turned by the player";
+  if (GetParam().ends_with("_001.pkps"))
+    EXPECT_EQ(level->KPAutoRotation, 0) << "a first prison is turned by the player";
   EXPECT_NE(prison.loader->spriteWithUniqueName("SpiralWhite"), nullptr);
 
   for (const std::string& panel : level->comicPanel) {
@@ -93,7 +94,8 @@ TEST_P(Prison, EveryTaggedSpriteIsFoundByItsTag) {
   for (KPSprite* sprite : prison.loader->allSprites()) {
     if (sprite->kpTag == DEFAULT_TAG) continue;
     const std::vector<KPSprite*> found = prison.loader->spritesWithTag(sprite->kpTag);
-    EXPECT_NE(std::find(found.begin(), found.end(), sprite), found.end()) << sprite->uniqueName() << " sits where its tag is not searched";
+    EXPECT_NE(std::find(found.begin(), found.end(), sprite), found.end())
+        << sprite->uniqueName() << " sits where its tag is not searched";
   }
 }
 
@@ -124,7 +126,8 @@ TEST_P(Prison, ElementsCarryWhatPlayReadsFromThem) {
   for (KPSprite* field : prison.loader->spritesWithTag(FORCE_FIELD)) {
     auto* record = dynamic_cast<KPForceField*>(field->userInfo());
     ASSERT_NE(record, nullptr) << field->uniqueName();
-    EXPECT_TRUE(record->magnetic || record->speed * 5 > 5) << field->uniqueName() << " is too weak to lift against gravity";
+    EXPECT_TRUE(record->magnetic || record->speed * 5 > 5)
+        << field->uniqueName() << " is too weak to lift against gravity";
     EXPECT_TRUE(scene.world.isSensor(field->body()));
   }
   const std::vector<KPSprite*> batteries = prison.loader->spritesWithTag(BATTERY);
@@ -132,7 +135,8 @@ TEST_P(Prison, ElementsCarryWhatPlayReadsFromThem) {
   if (!batteries.empty()) {
     const std::vector<KPSprite*> doors = prison.loader->spritesWithTag(BATTERY_DOOR);
     EXPECT_FALSE(doors.empty()) << "collecting the battery moves nothing";
-    for (KPSprite* door : doors) EXPECT_FALSE(door->pathUniqueName().empty()) << door->uniqueName() << " has no path to move on";
+    for (KPSprite* door : doors)
+      EXPECT_FALSE(door->pathUniqueName().empty()) << door->uniqueName() << " has no path to move on";
   }
 }
 

@@ -21,7 +21,9 @@ std::set<std::string> sheetsDrawnBy(const KappelLoader& loader, const std::strin
   return sheets;
 }
 
-std::string ownSheetDocument(const std::string& file) { return file.substr(0, file.size() - std::string(".pkps").size()) + ".prvs"; }
+std::string ownSheetDocument(const std::string& file) {
+  return file.substr(0, file.size() - std::string(".pkps").size()) + ".prvs";
+}
 
 TEST(WorldPreload, EveryWorldWithPrisonsHasOne) {
   const std::vector<std::string> preloads = prisons::shippedPreloads();
@@ -45,12 +47,14 @@ TEST_P(WorldPreloadDocument, HasNoBodyAndCoversEverySheetOfItsWorld) {
     if (prisons::worldPrefix(level) != prisons::worldPrefix(GetParam())) continue;
     LoadedPrison prison(level);
     for (const std::string& sheet : sheetsDrawnBy(*prison.loader, ownSheetDocument(level))) {
-      EXPECT_TRUE(preloaded.contains(sheet)) << level << " draws from " << sheet << ", which " << GetParam() << " does not hold";
+      EXPECT_TRUE(preloaded.contains(sheet))
+          << level << " draws from " << sheet << ", which " << GetParam() << " does not hold";
     }
   }
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldPreloadDocument);
-INSTANTIATE_TEST_SUITE_P(Shipped, WorldPreloadDocument, ::testing::ValuesIn(prisons::shippedPreloads()), prisons::testName);
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldPreloadDocument, ::testing::ValuesIn(prisons::shippedPreloads()),
+                         prisons::testName);
 
 }  // namespace
