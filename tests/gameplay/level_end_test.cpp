@@ -120,20 +120,20 @@ TEST(SpiralExit, TheLastCharacterSolvesAtItsTouchAndTheResultShowsTheRecord) {
 
 TEST(SpiralExit, AnEqualTimeIsNoRecordAndStoresNothing) {
   Session s;
-  s.game.settings.saveSetting(levelTimeKey(1, 1), 7);
-  s.start(1);
+  s.game.settings.saveSetting(levelTimeKey(1, 5), 7);
+  s.start(5);
   s.solveIn(7);
   ASSERT_TRUE(s.resultShown());
   EXPECT_FALSE(objectOf(s.game.appState.prisonStatsCup)->isVisible());
   EXPECT_EQ(textOf(s.game.appState.gameOverText), s.game.localizer.getString("you did it!"));
-  EXPECT_EQ(s.game.settings.loadNumber(levelTimeKey(1, 1)), 7);
-  EXPECT_EQ(nextFrame(s.game), kNothingFurtherFrame) << "prison 2 is open but not shipped";
+  EXPECT_EQ(s.game.settings.loadNumber(levelTimeKey(1, 5)), 7);
+  EXPECT_EQ(nextFrame(s.game), kNothingFurtherFrame) << "prison 6 is open but not shipped";
   // Again: the same prison once more, without its tip.
   s.press("Button_Again_up");
   EXPECT_EQ(s.game.appState.levelTries, 1);
   ASSERT_TRUE(s.playing());
   EXPECT_TRUE(s.game.appState.userIsViewingAlert.empty());
-  EXPECT_EQ(s.game.appState.loadedLevelName, kFirst);
+  EXPECT_EQ(s.game.appState.loadedLevelName, "Stillo_Lvl_W01_005.pkps");
 }
 
 TEST(SpiralExit, TheFirstOfTwoLeavesAndPlayGoesOnUntilTheOtherFollows) {
