@@ -9,6 +9,7 @@
 #include "game/level_frame.h"
 #include "game/level_timer.h"
 #include "game/rotation.h"
+#include "game/trap_buttons.h"
 #include "loader/kappel_loader.h"
 #include "loader/nodes/sprite.h"
 #include "platform/physics/physics.h"
@@ -90,6 +91,10 @@ void characterSpiralCollision(GameContext& game, Who who) {
   } else {
     c.spiralsAway = true;
     if (spiral) drawIntoSpiral(game, c, *spiral, {}, [&game, who] { characterWasSpiritedAway(game, who); });
+    // The spiral's own actions, as a button's, for the one who is left.
+    KPSprite* spiralSprite = spriteOf(game.levelObjects.mySpiralSprite);
+    if (const auto* actions = spiralSprite ? dynamic_cast<const KPTrapActions*>(spiralSprite->userInfo()) : nullptr)
+      doInGameButtonLogic(game, who, spiralSprite->handle(), *actions, false);
   }
   spinSpiral(game);
 }
