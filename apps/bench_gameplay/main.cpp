@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
 #include "app/game_context.h"
 #include "app/start_game.h"
 #include "game/level_files.h"
@@ -59,8 +58,14 @@ struct PlayedPrison {
     startGame(game, host.engine());
     runUntil([this] { return game.appState.userIsViewing.has_value(); });
     startPrison(game, prison.world, prison.level);
-    runUntil([this] { return game.appState.gameIsPlayed; });
-    closeNewestAlert(game);
+    // Comics and the tip close with the back key, as a player closes them.
+    for (int frame = 1; frame < 3600 && !(game.appState.gameIsPlayed && game.appState.startTimerNow); ++frame) {
+      if (frame % 60 == 0) {
+        host.input().key("back", platform::KeyPhase::down);
+        host.input().key("back", platform::KeyPhase::up);
+      }
+      host.runtime().stepLogic();
+    }
   }
   ~PlayedPrison() { stopGame(game); }
 
@@ -101,17 +106,19 @@ int main(int argc, char** argv) {
   CPU_SET(sched_getcpu(), &one);
   sched_setaffinity(0, sizeof one, &one);
   const std::filesystem::path resources =
-      argc > 1 ? std::filesystem::path(argv[1]) : platform::Files::standardResourceFolder();
+      std::filesystem::absolute(argc > 1 ? std::filesystem::path(argv[1]) : platform::Files::standardResourceFolder());
   platform::ConsoleCapture quiet;  // the game's own console lines are not the benchmark's
   struct Result {
     std::string name;
     double fps = 0, drawnMs = 0;
+    bool played = false;
   };
   std::vector<Result> results;
   for (const Prison& prison : shippedPrisons(resources)) {
     Result r{prison.name};
     {
       PlayedPrison played(resources, prison);
+      r.played = played.game.appState.gameIsPlayed;
       r.fps = kFrames / secondsOf([&] {
                 for (int f = 0; f < kFrames; ++f) {
                   played.turningInput(f);
@@ -131,8 +138,8 @@ int main(int argc, char** argv) {
                   }) /
                   kDrawnFrames;
     }
-    std::printf("%s: %.0f frames per second without drawing, %.2f ms a frame drawn at 640 x 960\n", r.name.c_str(),
-                r.fps, r.drawnMs);
+    std::printf("%s (%s): %.0f frames per second without drawing, %.2f ms a frame drawn at 640 x 960\n", r.name.c_str(),
+                r.played ? "played" : "not started", r.fps, r.drawnMs);
     results.push_back(r);
   }
   if (results.empty()) {
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
       std::min_element(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.fps < b.fps; });
   const auto slowestDrawn = std::max_element(results.begin(), results.end(),
                                              [](const Result& a, const Result& b) { return a.drawnMs < b.drawnMs; });
-  std::printf("slowest without drawing: %s, %.0f frames per second\n", slowest->name.c_str(), slowest->fps);
-  std::printf("slowest drawn: %s, %.2f ms a frame\n", slowestDrawn->name.c_str(), slowestDrawn->drawnMs);
+  std::printf("slowest without drawing: %s, %.0f frames per second (aim: above 3000)\n", slowest->name.c_str(),
+              slowest->fps);
+  std::printf("slowest drawn: %s, %.2f ms a frame (aim: below 8)\n", slowestDrawn->name.c_str(), slowestDrawn->drawnMs);
   return 0;
 }
