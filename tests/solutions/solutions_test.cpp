@@ -1,7 +1,8 @@
 // Every shipped prison's solution, replayed through the harness on a fresh documents folder:
 // it must solve the prison, its opening alone (starting, reading the comics, closing the tip)
-// must not in a minute of play, and after the first prison's solution the way home leads to
-// the prison screen with the next prison open and the time kept.
+// must not in a minute of play. After the first prison's solution the next button starts
+// prison 2, and from its result screen the way home leads to the prison screen with prison 2
+// open and prison 1's time kept.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -135,15 +136,28 @@ INSTANTIATE_TEST_SUITE_P(ShippedPrisons, Solution, ::testing::ValuesIn(solutionN
                            return info.param.substr(std::string("Stillo_Lvl_").size());
                          });
 
-TEST(FullLoop, FirstPrisonSolvedThenHomeShowsTheNextOpenAndTheTimeKept) {
+// The back key, pressed and let go.
+void back(std::vector<Line>& lines, long frame) {
+  lines.push_back({frame, "key back down"});
+  lines.push_back({frame + 2, "key back up"});
+}
+
+TEST(FullLoop, FirstPrisonSolvedThenTheNextThenHomeShowsItOpenAndTheTimeKept) {
   auto [lines, quit] = withoutQuit(readScript(kSolutions / "Stillo_Lvl_W01_001.script"));
-  lines.push_back({quit, "tap 84 150"});  // the result screen's home button
-  const HarnessRun run = runHarness("loop", lines, quit + 200);
+  lines.push_back({quit, "tap 236 150"});  // the result screen's next button
+  back(lines, quit + 300);                 // prison 2's tip
+  back(lines, quit + 360);                 // pause
+  back(lines, quit + 420);                 // stop: its result screen
+  back(lines, quit + 700);                 // home
+  const HarnessRun run = runHarness("loop", lines, quit + 900);
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json* viewing = findKey(run.state, "userIsViewing");
   EXPECT_TRUE(viewing && *viewing == "MENU_PRISON");
+  const nlohmann::json* level = findKey(run.state, "loadedLevelName");
+  EXPECT_TRUE(level && *level == "Stillo_Lvl_W01_002.pkps") << "prison 2 was played";
   EXPECT_EQ(run.settings.value("world01HighestLevel", 0), 2);
   EXPECT_GT(run.settings.value("leveltime_1_1", -1.0), 0);
+  EXPECT_FALSE(run.settings.contains("leveltime_1_2")) << "a stopped prison keeps no time";
 }
 
 }  // namespace
