@@ -6,8 +6,10 @@
 
 #include "app/alerts.h"
 #include "app/particle_presets.h"
+#include "game/barriers.h"
 #include "game/battery.h"
 #include "game/characters.h"
+#include "game/charge_points.h"
 #include "game/force_fields.h"
 #include "game/game_access.h"
 #include "game/lasers.h"
@@ -373,6 +375,40 @@ TEST(Pills, TheLastOfThreeHeroPillsOpensEveryHeroDoorAndBrotherPillsDoNotCount) 
   EXPECT_EQ(level.noOfPillsCollected, 3);
   scene.runFrames(30);
   EXPECT_NE(std::make_pair(door->x(), door->y()), std::make_pair(doorX, doorY)) << "the door's path runs";
+}
+
+TEST(ChargePoints, ACharacterChargedAtAPointAndHisChargedBrotherExplodeThirtyFramesAfterTheyTouch) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 4, 1));
+  KPSprite* point = named(game, "Battery");  // stands in for a charge point
+  ASSERT_NE(point, nullptr);
+  characterChargePointCollision(game, Who::hero, began(heroSprite(game), point));
+  EXPECT_FALSE(point->isVisible());
+  EXPECT_TRUE(objectOf(game.gameState.myChargedHero)->isVisible());
+  heroBrotherCollision(game, platform::ContactPhase::began);
+  EXPECT_TRUE(objectOf(game.gameState.myChargedBrother)->isVisible()) << "the touch charges the brother";
+  int frames = 0;
+  while (!game.gameState.heroIsDead && frames < 60) scene.runFrames(1), ++frames;
+  EXPECT_EQ(frames, 29) << "counted from 1 to 30";
+}
+
+TEST(Barriers, TheHeroSpinsOnTheSpotWhileHisBarrierDissolvesThenItIsGone) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 4, 1));
+  // The brother's eye stands in for a barrier: an animation that ends.
+  KPSprite* barrier = spriteOf(game.gameState.brotherEyeAnim);
+  barrier->setAnimationFrame(barrier->numberOfFrames() - 3);
+  barrier->pauseAnimation();
+  KPSprite* hero = heroSprite(game);
+  characterBarrierCollision(game, Who::hero, began(hero, barrier));
+  EXPECT_EQ(game.gameState.barrierThatIsRemovedByHero, barrier->handle());
+  const double rotation = hero->rotation();
+  ASSERT_TRUE(scene.runUntil([&] { return game.gameState.barrierThatIsRemovedByHero.isNull(); }, 120));
+  EXPECT_FALSE(barrier->isVisible());
+  EXPECT_FALSE(physicsOf(game)->isActive(barrier->body()));
+  EXPECT_GT(std::fabs(hero->rotation() - rotation), 3) << "spun while it dissolved";
 }
 
 }  // namespace
