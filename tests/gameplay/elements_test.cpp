@@ -411,4 +411,41 @@ TEST(Barriers, TheHeroSpinsOnTheSpotWhileHisBarrierDissolvesThenItIsGone) {
   EXPECT_GT(std::fabs(hero->rotation() - rotation), 3) << "spun while it dissolved";
 }
 
+TEST(TrapButtons, AHeroButtonIgnoresTheBrotherAndAResetButtonLetsItActAgain) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 4, 1));
+  // The eyes stand in for two buttons: frames 1 and 2 are all a button needs.
+  KPSprite* button = spriteOf(game.gameState.brotherEyeAnim);
+  KPSprite* reset = spriteOf(game.gameState.heroEyeAnim);
+  for (KPSprite* b : {button, reset}) {
+    b->removeAnimationHasChangedFrameObserver();
+    b->pauseAnimation();
+    b->setAnimationFrame(1);
+  }
+  auto actions = std::make_unique<KPTrapButton>();
+  actions->forHero = true;
+  actions->setAutoRotation = 2;
+  button->kpUserCustomInfo = std::move(actions);
+  auto resetting = std::make_unique<KPTrapButton>();
+  resetting->forHero = true;
+  resetting->resetTrapButtons = {button->uniqueName()};
+  reset->kpUserCustomInfo = std::move(resetting);
+  game.appState.levelAutoRotation = 0;
+
+  trapButtonCollision(game, Who::brother, began(button, button));
+  EXPECT_EQ(button->currentAnimationFrame(), 1) << "the brother cannot press a hero's button";
+  EXPECT_EQ(game.appState.levelAutoRotation, 0);
+  trapButtonCollision(game, Who::hero, began(button, button));
+  EXPECT_EQ(button->currentAnimationFrame(), 2);
+  EXPECT_EQ(game.appState.levelAutoRotation, 2);
+  game.appState.levelAutoRotation = 0;
+  trapButtonCollision(game, Who::hero, began(button, button));
+  EXPECT_EQ(game.appState.levelAutoRotation, 0) << "a pressed button ignores touches";
+  trapButtonCollision(game, Who::hero, began(reset, reset));
+  EXPECT_EQ(button->currentAnimationFrame(), 1);
+  trapButtonCollision(game, Who::hero, began(button, button));
+  EXPECT_EQ(game.appState.levelAutoRotation, 2) << "pressed again, it repeats its actions";
+}
+
 }  // namespace
