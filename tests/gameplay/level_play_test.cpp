@@ -215,6 +215,21 @@ TEST(LevelPlay, TipSixOnTheFirstStartOfPrisonNineButNotOnTheReplay) {
   EXPECT_TRUE(game.appState.startTimerNow);
 }
 
+TEST(LevelPlay, GreenScreenModeShowsNoTipAndPlaysBeforeGreen) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  game.switches.MODE_GREEN = true;
+  ASSERT_TRUE(scene.play(1, 1));
+  EXPECT_TRUE(game.appState.userIsViewingAlert.empty());
+  EXPECT_TRUE(game.appState.startTimerNow);
+  const platform::DisplayObject* green = object(game.appState.background);
+  EXPECT_TRUE(green->isVisible());
+  EXPECT_EQ(green->alpha(), 1);
+  EXPECT_EQ(green->fillColor().g, 1);
+  EXPECT_EQ(green->fillColor().r, 0);
+  EXPECT_FALSE(object(game.gameState.gameUIGroupTop)->isVisible());
+}
+
 TEST(LevelPlay, PauseOnlyAfterTheSlideInThenAgainAndStop) {
   GameplayScene scene;
   GameContext& game = scene.game;
