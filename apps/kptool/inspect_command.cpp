@@ -185,7 +185,7 @@ int kptoolInspect(const KptoolContext& context) {
   const platform::Vec2 gravity = world.gravity();
   Json json{{"gravity", {gravity.x, gravity.y}}};
   const TreeWriter writer(loader, world);
-  std::optional<Json> tree = loader.mainKPLayer ? writer.node(*loader.mainKPLayer) : std::nullopt;
+  std::optional<Json> tree = loader.mainKPLayer() ? writer.node(*loader.mainKPLayer()) : std::nullopt;
   json["tree"] = tree ? *tree : Json();
   json["joints"] = jointsJson(loader);
   json["parallaxes"] = parallaxesJson(loader);

@@ -62,9 +62,9 @@ bool composeMenuBackdrop(const KptoolContext& context, InspectScene& scene, std:
   }
   wheel->instantiateSprites();
   wheel->removeBackgroundColor();
-  if (!wheel->mainKPLayer) return false;
-  wheel->mainKPLayer->setPosition(kHubX, kHubY);
-  wheel->mainKPLayer->setRotation(pose.angle);
+  if (!wheel->mainKPLayer()) return false;
+  wheel->mainKPLayer()->setPosition(kHubX, kHubY);
+  wheel->mainKPLayer()->setRotation(pose.angle);
 
   constexpr std::string_view kSheet = "RV_MenuElements_New", kDocument = "RV_MenuElements_New.prvs";
   KPSprite::Created gear = KappelLoader::createSpriteFromRVDocument(nullptr, "SmallGearWheelMain", kSheet, kDocument);
@@ -79,7 +79,7 @@ bool composeMenuBackdrop(const KptoolContext& context, InspectScene& scene, std:
   // Bottom to top: grey, wheel, gear, brake, then the document.
   stage.insert(0, std::move(brake.owned));
   stage.insert(0, std::move(gear.owned));
-  stage.insert(0, *wheel->mainKPLayer);
+  stage.insert(0, *wheel->mainKPLayer());
   auto grey = std::make_unique<platform::Rect>(16, 16);
   grey->setPosition(160, 240);
   grey->setScale(20, 30);
@@ -102,7 +102,7 @@ int kptoolRender(const KptoolContext& context) {
   }
   std::optional<InspectScene> scene = loadInspectScene(context, words[0], frames);
   if (!scene) return kKptoolFailed;
-  if (at && scene->loader->mainKPLayer) scene->loader->mainKPLayer->setPosition(at->x, at->y);
+  if (at && scene->loader->mainKPLayer()) scene->loader->mainKPLayer()->setPosition(at->x, at->y);
   std::unique_ptr<KappelLoader> wheel;
   if (composed && !composeMenuBackdrop(context, *scene, words[0], wheel)) return kKptoolFailed;
   const bool saved = scene->host->saveScreenshot(words[1]);

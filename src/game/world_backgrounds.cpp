@@ -210,7 +210,7 @@ void preloadWorldDocument(GameContext& game, int world) {
   if (!a.worldPreloadLoader->isLoaded()) return;
   a.worldPreloadLoader->instantiateSprites();
   a.worldPreloadLoader->removeBackgroundColor();
-  hide(a.worldPreloadLoader->mainKPLayer);
+  hide(a.worldPreloadLoader->mainKPLayer());
 }
 
 void removeWorldPreload(GameContext& game, int world) {

@@ -164,14 +164,14 @@ void KappelLoader::buildNodes() {
     } else {
       ownedMainLayers_.push_back(std::move(layer));  // no display: the loader keeps it
     }
-    mainKPLayer = placed;
+    mainKPLayer_ = LayerHandle(placed);
     builtMainLayers_.emplace_back(placed);
     KPSettings::sharedInstance().addKPMainLayer(*placed);
   }
 }
 
 void KappelLoader::addBackgroundColor() {
-  if (!mainKPLayer || !hasGameWorld_ || !kpBackgroundColor) return;
+  if (!mainKPLayer() || !hasGameWorld_ || !kpBackgroundColor) return;
   auto background = std::make_unique<platform::Rect>(kpGameWorldRect.size.width, kpGameWorldRect.size.height);
   background->setAnchor(0, 0);
   background->setPosition(kpGameWorldRect.origin.x, kpGameWorldRect.origin.y);
@@ -179,7 +179,7 @@ void KappelLoader::addBackgroundColor() {
   background->setFillColor(
       {static_cast<float>(c.origin.x), static_cast<float>(c.origin.y), static_cast<float>(c.size.width), 1});
   loadedBackgroundObj = background->handle();
-  mainKPLayer->insert(0, std::move(background));
+  mainKPLayer()->insert(0, std::move(background));
 }
 
 void KappelLoader::removeBackgroundColor() {
@@ -246,7 +246,7 @@ void KappelLoader::createPhysicBoundaries() {
         "method.");
     return;
   }
-  if (!mainKPLayer) return;
+  if (!mainKPLayer()) return;
   const KPRect r = kpWb->rectForKey("WBRect");
   const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
   struct Side {
@@ -259,7 +259,8 @@ void KappelLoader::createPhysicBoundaries() {
                         {"KP_PHYSIC_BOUNDARIES_RIGHT", x + w, y, x + w, y + h, "TagRight"},
                         {"KP_PHYSIC_BOUNDARIES_BOTTOM", x, y + h, x + w, y + h, "TagBottom"}};
   for (const Side& side : sides) {
-    auto& line = mainKPLayer->add<platform::Line>(std::vector<platform::Point>{{side.x1, side.y1}, {side.x2, side.y2}});
+    auto& line =
+        mainKPLayer()->add<platform::Line>(std::vector<platform::Point>{{side.x1, side.y1}, {side.x2, side.y2}});
     line.setAnchor(0, 0);
     platform::FixtureElement element = platform::FixtureElement::segment(vec(side.x1, side.y1), vec(side.x2, side.y2));
     element.density = static_cast<float>(kpWb->floatForKey("Density"));
@@ -285,38 +286,38 @@ const KappelLoader::BoundaryLine* KappelLoader::boundaryLine(const platform::Dis
 KPSprite::Created KappelLoader::createSpriteFromRVDocument(KappelLoader* loader, std::string_view spriteName,
                                                            std::string_view sheetName, std::string_view documentName) {
   return KPSprite::createSpriteFromRVDocument(spriteName, sheetName, documentName,
-                                              loader ? loader->mainKPLayer : nullptr);
+                                              loader ? loader->mainKPLayer() : nullptr);
 }
 
 KPSprite::Created KappelLoader::createAnimatedSpriteFromRVDocument(
     KappelLoader* loader, std::string_view spriteName, std::string_view sheetName, std::string_view documentName,
     std::string_view animationName, const std::vector<std::string>* otherAnimationNames) {
   return KPSprite::createAnimatedSpriteFromRVDocument(spriteName, sheetName, documentName, animationName,
-                                                      otherAnimationNames, loader ? loader->mainKPLayer : nullptr);
+                                                      otherAnimationNames, loader ? loader->mainKPLayer() : nullptr);
 }
 
 bool KappelLoader::mainLayerReady() const {
-  if (mainKPLayer) return true;
+  if (mainKPLayer()) return true;
   platform::console(kMainLayerMissing);
   return false;
 }
 
 KPLayer* KappelLoader::layerWithUniqueName(std::string_view name) const {
   if (!mainLayerReady()) return nullptr;
-  if (mainKPLayer->kpUniqueName == name) return mainKPLayer;
-  return mainKPLayer->layerWithUniqueName(name);
+  if (mainKPLayer()->kpUniqueName == name) return mainKPLayer();
+  return mainKPLayer()->layerWithUniqueName(name);
 }
 
 KPBatch* KappelLoader::batchWithUniqueName(std::string_view name) const {
-  return mainLayerReady() ? mainKPLayer->batchWithUniqueName(name) : nullptr;
+  return mainLayerReady() ? mainKPLayer()->batchWithUniqueName(name) : nullptr;
 }
 
 KPSprite* KappelLoader::spriteWithUniqueName(std::string_view name) const {
-  return mainLayerReady() ? mainKPLayer->spriteWithUniqueName(name) : nullptr;
+  return mainLayerReady() ? mainKPLayer()->spriteWithUniqueName(name) : nullptr;
 }
 
 KPBezier* KappelLoader::bezierWithUniqueName(std::string_view name) const {
-  return mainLayerReady() ? dynamic_cast<KPBezier*>(mainKPLayer->bezierWithUniqueName(name)) : nullptr;
+  return mainLayerReady() ? dynamic_cast<KPBezier*>(mainKPLayer()->bezierWithUniqueName(name)) : nullptr;
 }
 
 KPJoint* KappelLoader::jointWithUniqueName(std::string_view name) const {
@@ -331,29 +332,29 @@ KPParallaxNode* KappelLoader::parallaxWithUniqueName(std::string_view name) cons
 
 std::vector<KPLayer*> KappelLoader::allLayers() const {
   if (!mainLayerReady()) return {};
-  std::vector<KPLayer*> layers = mainKPLayer->allLayers();
-  layers.push_back(mainKPLayer);
+  std::vector<KPLayer*> layers = mainKPLayer()->allLayers();
+  layers.push_back(mainKPLayer());
   return layers;
 }
 
 std::vector<KPBatch*> KappelLoader::allBatches() const {
-  return mainLayerReady() ? mainKPLayer->allBatches() : std::vector<KPBatch*>{};
+  return mainLayerReady() ? mainKPLayer()->allBatches() : std::vector<KPBatch*>{};
 }
 
 std::vector<KPBezier*> KappelLoader::allBeziers() const {
-  return mainLayerReady() ? beziersOf(mainKPLayer->allBeziers()) : std::vector<KPBezier*>{};
+  return mainLayerReady() ? beziersOf(mainKPLayer()->allBeziers()) : std::vector<KPBezier*>{};
 }
 
 std::vector<KPSprite*> KappelLoader::allSprites() const {
-  return mainLayerReady() ? mainKPLayer->allSprites() : std::vector<KPSprite*>{};
+  return mainLayerReady() ? mainKPLayer()->allSprites() : std::vector<KPSprite*>{};
 }
 
 std::vector<KPSprite*> KappelLoader::spritesWithTag(int tag) const {
-  return mainLayerReady() ? mainKPLayer->spritesWithTag(tag) : std::vector<KPSprite*>{};
+  return mainLayerReady() ? mainKPLayer()->spritesWithTag(tag) : std::vector<KPSprite*>{};
 }
 
 std::vector<KPBezier*> KappelLoader::beziersWithTag(int tag) const {
-  return mainLayerReady() ? beziersOf(mainKPLayer->beziersWithTag(tag)) : std::vector<KPBezier*>{};
+  return mainLayerReady() ? beziersOf(mainKPLayer()->beziersWithTag(tag)) : std::vector<KPBezier*>{};
 }
 
 std::vector<KPJoint*> KappelLoader::allJoints() const {
@@ -376,8 +377,8 @@ std::vector<KPParallaxNode*> KappelLoader::allParallaxes() const {
 }
 
 void KappelLoader::setPaused(bool flag) {
-  if (!mainKPLayer) return;
-  const std::vector<KPSprite*> sprites = mainKPLayer->allSprites();
+  if (!mainKPLayer()) return;
+  const std::vector<KPSprite*> sprites = mainKPLayer()->allSprites();
   if (flag) {
     for (KPSprite* sprite : sprites) {
       if (!sprite->isPathMovementPaused()) {
@@ -434,7 +435,7 @@ void KappelLoader::release() {
     if (KPLayer* alive = layer.get()) alive->release();
   }
   builtMainLayers_.clear();
-  mainKPLayer = nullptr;
+  mainKPLayer_ = {};
   ownedMainLayers_.clear();
   boundaryLines.clear();
   loadedJoints.clear();

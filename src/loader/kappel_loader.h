@@ -144,6 +144,8 @@ class KappelLoader {
 
   // Whether the document was found and valid.
   bool isLoaded() const { return loaded_; }
+  // The document's main layer (its last layer entry) while it exists: the game may remove it.
+  KPLayer* mainKPLayer() const { return mainKPLayer_.get(); }
 
   // The four lines createPhysicBoundaries made, while they exist.
   struct BoundaryLine {
@@ -156,7 +158,6 @@ class KappelLoader {
 
   std::unique_ptr<KPArray> kpNodes, kpJoints, kpParallaxes;
   std::unique_ptr<KPDictionary> kpWb;
-  KPLayer* mainKPLayer = nullptr;
   std::map<std::string, std::shared_ptr<KPJoint>, std::less<>> loadedJoints;
   std::map<std::string, std::shared_ptr<KPParallaxNode>, std::less<>> loadedParallaxes;
   KPPoint kpSafeFrame;
@@ -185,6 +186,7 @@ class KappelLoader {
 
   bool loaded_ = false;
   bool hasGameWorld_ = false;
+  LayerHandle mainKPLayer_;
   std::vector<LayerHandle> builtMainLayers_;               // the last is mainKPLayer
   std::vector<std::unique_ptr<KPLayer>> ownedMainLayers_;  // main layers built without a display
   // Collision, pre- and post-collision, on the world that was current when routing began.

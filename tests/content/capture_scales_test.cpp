@@ -40,10 +40,10 @@ TEST_P(Captured, DrawsAtOneTwoAndThreePixelsAPoint) {
     platform::HeadlessCanvas canvas(320, 480);
     ASSERT_TRUE(canvas.ok());
     // The menu wheel is drawn around its hub and turns there: it is captured at every turn.
-    const bool wheel = GetParam() == "MenuMainBigWheel.pkps" && loader->mainKPLayer;
-    if (wheel) loader->mainKPLayer->setPosition(160, 1919.924);
+    const bool wheel = GetParam() == "MenuMainBigWheel.pkps" && loader->mainKPLayer();
+    if (wheel) loader->mainKPLayer()->setPosition(160, 1919.924);
     for (int degrees = 0; degrees < 360; degrees += wheel ? 15 : 360) {
-      if (wheel) loader->mainKPLayer->setRotation(degrees);
+      if (wheel) loader->mainKPLayer()->setRotation(degrees);
       SDL_Surface* pixels = canvas.renderer().capture(
           scene.stage, 320 * scale, 480 * scale, platform::Affine::place(0, 0, 0, scale, scale), scale, {0, 0, 0, 1});
       ASSERT_NE(pixels, nullptr);

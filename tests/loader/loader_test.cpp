@@ -100,7 +100,7 @@ TEST(KappelLoader, BoundaryLinesAreFourTaggedStaticSegments) {
     EXPECT_EQ(line.tag, 5 + i);
     auto* shape = platform::resolveAs<platform::Line>(line.line);
     ASSERT_NE(shape, nullptr);
-    EXPECT_EQ(shape->parent(), walled.mainKPLayer);
+    EXPECT_EQ(shape->parent(), walled.mainKPLayer());
     EXPECT_EQ(shape->points(), ends[i]) << names[i];
     const platform::BodyId body = scene.world.bodyOf(line.line);
     EXPECT_EQ(scene.world.bodyType(body), platform::BodyType::staticBody);
@@ -156,12 +156,12 @@ TEST(KappelLoader, BackgroundSitsBelowEverythingUntilRemoved) {
   KappelLoader& loader = scene.load("background.pkps", levelDocument({sprite("Box1", 0, 0, 0)}));
   auto* background = platform::resolveAs<platform::Rect>(loader.loadedBackgroundObj);
   ASSERT_NE(background, nullptr);
-  EXPECT_EQ(&loader.mainKPLayer->child(0), background);
+  EXPECT_EQ(&loader.mainKPLayer()->child(0), background);
   EXPECT_EQ(background->fillColor(), (platform::Color{0.5f, 0.25f, 1, 1}));
   EXPECT_EQ(background->width(), 320);
   loader.removeBackgroundColor();
   EXPECT_EQ(platform::resolve(loader.loadedBackgroundObj), nullptr);
-  EXPECT_EQ(loader.mainKPLayer->numChildren(), 1u);
+  EXPECT_EQ(loader.mainKPLayer()->numChildren(), 1u);
 }
 
 PV spin(bool atStart) {
@@ -227,7 +227,7 @@ TEST(KappelLoader, ReleaseRemovesEverythingItBuilt) {
                     {{"WBInfo", boundaries(100)}}));
   const platform::JointId hinge = loader.jointWithUniqueName("Hinge")->physicsJoint;
   ASSERT_TRUE(scene.world.jointExists(hinge));
-  KPLayer* main = loader.mainKPLayer;
+  KPLayer* main = loader.mainKPLayer();
   ASSERT_EQ(KPSettings::sharedInstance().liveMainLayers(), (std::vector<KPLayer*>{main}));
 
   loader.release();
@@ -236,7 +236,7 @@ TEST(KappelLoader, ReleaseRemovesEverythingItBuilt) {
   EXPECT_FALSE(scene.world.jointExists(hinge));
   EXPECT_TRUE(loader.loadedJoints.empty());
   EXPECT_TRUE(loader.loadedParallaxes.empty());
-  EXPECT_EQ(loader.mainKPLayer, nullptr);
+  EXPECT_EQ(loader.mainKPLayer(), nullptr);
   scene.runFrames(2);  // nothing left listens to the frame loop
 }
 
@@ -246,7 +246,7 @@ TEST(KappelLoader, SheetSpritesGoOnTopOfTheMainLayerWhenThereIsOne) {
   KPSprite::Created onTop = KappelLoader::createSpriteFromRVDocument(&loader, "Ball", "TestSheet", "RV_Test.prvs");
   ASSERT_NE(onTop.sprite, nullptr);
   EXPECT_EQ(onTop.owned, nullptr);
-  EXPECT_EQ(&loader.mainKPLayer->child(loader.mainKPLayer->numChildren() - 1), onTop.sprite);
+  EXPECT_EQ(&loader.mainKPLayer()->child(loader.mainKPLayer()->numChildren() - 1), onTop.sprite);
 
   KPSprite::Created loose = KappelLoader::createAnimatedSpriteFromRVDocument(nullptr, "Box", "TestSheet",
                                                                              "RV_Test.prvs", "Spin");
@@ -263,7 +263,7 @@ TEST(KappelLoader, EveryLayerEntryIsBuiltAndRemoved) {
                                                           layer("MAIN_LAYER", {sprite("Late", 0, 0, 0)})})}});
   KappelLoader& loader = scene.load("layers.pkps", document);
   EXPECT_TRUE(scene.console.contains("just read a nil value from kpNodes"));
-  EXPECT_EQ(loader.mainKPLayer->kpUniqueName, "MAIN_LAYER");
+  EXPECT_EQ(loader.mainKPLayer()->kpUniqueName, "MAIN_LAYER");
   EXPECT_EQ(KPSettings::sharedInstance().allKPMainLayers.size(), 2u);
   EXPECT_EQ(scene.stage.numChildren(), 2u);
   scene.stage.child(0).removeSelf();  // the game may drop a layer without its loader

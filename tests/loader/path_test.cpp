@@ -229,7 +229,9 @@ TEST(PathMovement, PathsAreFoundInEveryLoadedDocumentInOrder) {
 TEST(PathMovement, AMainLayerTheGameRemovedIsNoLongerSearched) {
   LoaderScene scene;
   KappelLoader& first = scene.load("first.pkps", levelDocument({straightPath("Shared", {{0, 0}, {10, 0}})}));
-  first.mainKPLayer->removeSelf();  // the game drops the layer and keeps the loader
+  first.mainKPLayer()->removeSelf();  // the game drops the layer and keeps the loader
+  EXPECT_EQ(first.mainKPLayer(), nullptr);
+  EXPECT_EQ(first.bezierWithUniqueName("Shared"), nullptr);
   KappelLoader& second = scene.load(
       "second.pkps", levelDocument({straightPath("Shared", {{500, 500}, {600, 500}}),
                                     sprite("Follower", 0, 0, 0, {{"PathProperties", settings("Shared", {})}})}));
