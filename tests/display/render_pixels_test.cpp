@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "platform/runtime/console.h"
 #include "platform/display/image.h"
 #include "platform/display/shapes.h"
 #include "platform/display/snapshot.h"
+#include "platform/runtime/console.h"
 #include "platform/text/text.h"
 
 using namespace platform;
@@ -13,7 +13,8 @@ using display_test::expectColor;
 
 TEST(RenderPixels, ARotatedTintedImageTurnsClockwiseAndMultipliesItsColours) {
   Canvas c;
-  const std::string file = display_test::writeBandsPng("red_white.png", 40, 20, {{255, 0, 0, 255}, {255, 255, 255, 255}});
+  const std::string file =
+      display_test::writeBandsPng("red_white.png", 40, 20, {{255, 0, 0, 255}, {255, 255, 255, 255}});
   auto& image = static_cast<Image&>(c.root.insert(Image::fromFile(file)));
   image.setPosition(160, 240);
   image.setRotation(90);  // its right half (white) now points down
@@ -267,7 +268,7 @@ TEST(RenderPixels, ABigSheetDrawnBigShowsEveryBandInItsPlace) {
   image.setRotation(1);  // a turned quad goes through the triangle code, not a rectangle copy
   struct Case {
     double scale;
-    double bandWidth;  // in points
+    double bandWidth;                        // in points
   } cases[] = {{0.15, 76.8}, {0.6, 307.2}};  // inside the picture, and far across its edges
   for (const Case& k : cases) {
     image.setScale(k.scale, k.scale);
@@ -285,5 +286,44 @@ TEST(RenderPixels, ABigSheetDrawnBigShowsEveryBandInItsPlace) {
       expectColor(at(x, 240), expected[band][0], expected[band][1], expected[band][2]);
     }
     SDL_FreeSurface(pixels);
+  }
+}
+
+// Plain images in a snapshot are drawn on the CPU, other contents through the renderer (an
+// empty rect among them forces that); both give the same picture: tints, overlaps in order,
+// images cut by the surface's edge.
+TEST(RenderPixels, SnapshotImagesLookTheSameDrawnOnTheCpuOrThroughTheRenderer) {
+  struct Probe {
+    int x, y, r, g, b;  // over a 0.3 grey background
+  };
+  const Probe probes[] = {{95, 95, 166, 38, 38},    // red at half alpha
+                          {105, 105, 83, 19, 147},  // blue at half alpha over it
+                          {115, 115, 38, 38, 166},  // blue alone
+                          {75, 75, 0, 255, 0},      // green, cut by the surface's corner
+                          {65, 65, 77, 77, 77}};    // outside the surface
+  const std::string file = display_test::writeBandsPng("white.png", 20, 20, {{255, 255, 255, 255}});
+  for (bool viaRenderer : {false, true}) {
+    Canvas c;
+    Rect& background = c.root.add<Rect>(320, 480);
+    background.setAnchor(0, 0);
+    background.setFillColor({0.3f, 0.3f, 0.3f, 1});
+    Snapshot& snap = c.root.add<Snapshot>(60, 60);
+    snap.setPosition(100, 100);
+    snap.setFilter(SnapshotFilter::none);
+    const struct {
+      double x, y;
+      Color tint;
+    } images[] = {{0, 0, {1, 0, 0, 0.5f}}, {10, 10, {0, 0, 1, 0.5f}}, {-30, -30, {0, 1, 0, 1}}};
+    for (const auto& k : images) {
+      Image& image = static_cast<Image&>(snap.group().insert(Image::fromFile(file)));
+      image.setPosition(k.x, k.y);
+      image.setFillColor(k.tint);
+    }
+    if (viaRenderer) snap.group().add<Rect>(0, 0);
+    c.draw();
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y << (viaRenderer ? " via the renderer" : ""));
+      expectColor(c.at(p.x, p.y), p.r, p.g, p.b);
+    }
   }
 }

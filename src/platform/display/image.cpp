@@ -23,22 +23,26 @@ void Image::setSize(double width, double height) {
   height_ = height;
 }
 
+LocalBox Image::keptBox() const {
+  const SheetFrame& f = sheet_->frame(frame_);
+  // The kept pixels sit inside the shown box as they sat inside the untrimmed source.
+  const LocalBox box = localBox();
+  const double sx = (box.right - box.left) / f.shownWidth(), sy = (box.bottom - box.top) / f.shownHeight();
+  return {box.left + f.offsetX * sx, box.top + f.offsetY * sy, box.left + (f.offsetX + f.width) * sx,
+          box.top + (f.offsetY + f.height) * sy};
+}
+
 void Image::draw(DrawList& list, const Affine& toTarget, float alpha) const {
   if (!hasPicture()) return;
   Picture& picture = *sheet_->picture();
   SDL_Texture* texture = list.texture(picture);
   if (!texture) return;
   const SheetFrame& f = sheet_->frame(frame_);
-  // The kept pixels sit inside the shown box as they sat inside the untrimmed source.
-  const LocalBox box = localBox();
-  const double sx = (box.right - box.left) / f.shownWidth(), sy = (box.bottom - box.top) / f.shownHeight();
-  const LocalBox inner{box.left + f.offsetX * sx, box.top + f.offsetY * sy, box.left + (f.offsetX + f.width) * sx,
-                       box.top + (f.offsetY + f.height) * sy};
   const double ppp = picture.pixelsPerPoint();
   const float w = static_cast<float>(picture.pixelWidth()), h = static_cast<float>(picture.pixelHeight());
   const TexRect uv{static_cast<float>(f.x * ppp) / w, static_cast<float>(f.y * ppp) / h,
                    static_cast<float>((f.x + f.width) * ppp) / w, static_cast<float>((f.y + f.height) * ppp) / h};
-  list.quad(texture, blendMode(), toTarget, inner, uv, fillColor(), alpha);
+  list.quad(texture, blendMode(), toTarget, keptBox(), uv, fillColor(), alpha);
 }
 
 }  // namespace platform

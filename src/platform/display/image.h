@@ -24,6 +24,8 @@ class Image : public DisplayObject {
   void setSheetFrame(int frame) { frame_ = frame; }
   bool hasPicture() const { return sheet_ && sheet_->picture(); }
   void setSize(double width, double height);
+  // Where the frame's kept (untrimmed) pixels lie in local points; needs a picture.
+  LocalBox keptBox() const;
 
   LocalBox localBox() const override { return anchoredBox(width_, height_); }
   void draw(DrawList& list, const Affine& toTarget, float alpha) const override;

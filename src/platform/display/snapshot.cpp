@@ -29,37 +29,43 @@ void Snapshot::setFilter(SnapshotFilter filter, int blurRadius) {
   invalidate();
 }
 
+namespace {
+
+// The texture in `slot`, made again unless it is there at w x h.
+SDL_Texture* textureOfSize(RendererTexture& slot, const DrawList& list, int access, int w, int h) {
+  SDL_Texture* texture = slot.get(list.serial());
+  int tw = 0, th = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (texture && tw == w && th == h) return texture;
+  texture = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, access, w, h);
+  slot.set(texture, list.serial());
+  return texture;
+}
+
+}  // namespace
+
 void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
   const int w = std::max(1, static_cast<int>(std::lround(width_ * pixelsPerPoint)));
   const int h = std::max(1, static_cast<int>(std::lround(height_ * pixelsPerPoint)));
-  SDL_Texture* target = target_.get(list.serial());
-  int tw = 0, th = 0;
-  if (target) SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
-  if (!target || tw != w || th != h) {
-    target = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    target_.set(target, list.serial());
-    filtered_.reset();
-    if (!target) return;
-  }
   const Affine place{pixelsPerPoint, 0, 0, pixelsPerPoint, w / 2.0, h / 2.0};
-  list.renderer().drawInto(target, *group_, place, pixelsPerPoint, clear_);
-  if (filter_ == SnapshotFilter::none && drawsPremultiplied(list)) return;
-
   const int pitch = w * 4;
-  pixels_.resize(static_cast<std::size_t>(pitch) * h);
-  SDL_Texture* previous = SDL_GetRenderTarget(list.sdl());
-  SDL_SetRenderTarget(list.sdl(), target);
-  SDL_RenderReadPixels(list.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), pitch);
-  SDL_SetRenderTarget(list.sdl(), previous);
+  const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
+  if (!direct) pixels_.resize(static_cast<std::size_t>(pitch) * h);
+  if (direct || !splatter_.draw(*group_, place, clear_, pixels_.data(), w, h, pitch)) {
+    SDL_Texture* target = textureOfSize(target_, list, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return;
+    list.renderer().drawInto(target, *group_, place, pixelsPerPoint, clear_);
+    if (direct) return;
+    SDL_Texture* previous = SDL_GetRenderTarget(list.sdl());
+    SDL_SetRenderTarget(list.sdl(), target);
+    SDL_RenderReadPixels(list.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), pitch);
+    SDL_SetRenderTarget(list.sdl(), previous);
+  }
   if (filter_ == SnapshotFilter::blur) blurPixels(pixels_.data(), w, h, pitch, blurRadius_, scratch_);
   if (filter_ == SnapshotFilter::sobel) sobelPixels(pixels_.data(), w, h, pitch, scratch_);
   unpremultiplyPixels(pixels_.data(), w, h, pitch);
-  SDL_Texture* out = filtered_.get(list.serial());
-  if (!out) {
-    out = SDL_CreateTexture(list.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    filtered_.set(out, list.serial());
-  }
-  if (out) SDL_UpdateTexture(out, nullptr, pixels_.data(), pitch);
+  if (SDL_Texture* out = textureOfSize(filtered_, list, SDL_TEXTUREACCESS_STATIC, w, h))
+    SDL_UpdateTexture(out, nullptr, pixels_.data(), pitch);
 }
 
 // The target holds premultiplied colours. Renderers that blend those draw it directly; on the
@@ -74,18 +80,19 @@ void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
   constexpr double kMaxPixelsPerPoint = 2;
   const double scale =
       std::clamp(std::ceil(std::sqrt(std::abs(toTarget.determinant())) * 4) / 4, 0.25, kMaxPixelsPerPoint);
-  if (dirty_ || scale != scale_ || !target_.get(list.serial())) {
+  const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
+  const RendererTexture& shown = direct ? target_ : filtered_;
+  if (dirty_ || scale != scale_ || !shown.get(list.serial())) {
     redraw(list, scale);
     dirty_ = false;
     scale_ = scale;
   }
-  const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
-  SDL_Texture* texture = direct ? target_.get(list.serial()) : filtered_.get(list.serial());
+  SDL_Texture* texture = shown.get(list.serial());
   if (!texture) return;
   if (direct) {
     list.premultipliedQuad(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
   } else {
-    list.quad(texture, blendMode(), toTarget, localBox(), TexRect{}, fillColor(), alpha);
+    list.picture(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
   }
 }
 

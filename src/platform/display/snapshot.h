@@ -2,7 +2,8 @@
 // Its contents (group()) are placed with their origin at the snapshot's centre. The texture
 // is drawn again only after invalidate() (or when the target scale changes), optionally
 // through a filter, and then shown like an image: anchor, tint, alpha and blend mode apply.
-// The texture follows the display's pixel density up to two pixels a point.
+// The texture follows the display's pixel density up to two pixels a point. Filtered contents
+// that are plain images are drawn on the CPU, without the renderer or a read-back.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/display/group.h"
 #include "platform/display/snapshot_filters.h"
+#include "platform/display/snapshot_splat.h"
 #include "platform/render/render_texture.h"
 
 namespace platform {
@@ -48,6 +50,7 @@ class Snapshot : public DisplayObject {
   mutable RendererTexture target_;    // what the group draws into
   mutable RendererTexture filtered_;  // the filtered copy, when there is a filter
   mutable std::vector<std::uint8_t> pixels_, scratch_;
+  mutable ImageSplatter splatter_;
 };
 
 }  // namespace platform

@@ -9,16 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/display/vector_clones.h"
+
 namespace platform {
 namespace {
-
-// The hot loops are built for AVX2 as well as for any x86-64 processor; the loader picks the
-// one the processor runs.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VECTOR_CLONES
-#endif
 
 VECTOR_CLONES void addRow(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row, std::ptrdiff_t length) {
   for (std::ptrdiff_t i = 0; i < length; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + row[i]);

@@ -108,6 +108,27 @@ void DrawList::quad(SDL_Texture* texture, BlendMode blend, const Affine& t, cons
   push(t, box, uv, c);
 }
 
+void DrawList::picture(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, Color color,
+                       float alpha) {
+  if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || !renderer_->rasterisesInSoftware()) {
+    quad(texture, blend, t, box, TexRect{}, color, alpha);
+    return;
+  }
+  const SDL_Color c = toSdl(color, alpha);
+  if (c.a == 0 && blend != BlendMode::multiply) return;
+  flush();
+  const Point topLeft = t.apply({box.left, box.top}), bottomRight = t.apply({box.right, box.bottom});
+  const SDL_FRect to{static_cast<float>(topLeft.x), static_cast<float>(topLeft.y),
+                     static_cast<float>(bottomRight.x - topLeft.x), static_cast<float>(bottomRight.y - topLeft.y)};
+  SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyF(sdl_, texture, nullptr, &to);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  ++drawCalls_;
+}
+
 void DrawList::premultipliedQuad(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box,
                                  Color color, float alpha) {
   use(texture, blend, true);
