@@ -12,6 +12,7 @@
 #include "game/charge_points.h"
 #include "game/force_fields.h"
 #include "game/game_access.h"
+#include "game/ghosts.h"
 #include "game/lasers.h"
 #include "game/level_frame.h"
 #include "game/liquid.h"
@@ -24,6 +25,7 @@
 #include "platform/liquid/fluid.h"
 #include "platform/particles/particles.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_joints.h"
 
 namespace {
 
@@ -446,6 +448,40 @@ TEST(TrapButtons, AHeroButtonIgnoresTheBrotherAndAResetButtonLetsItActAgain) {
   EXPECT_EQ(button->currentAnimationFrame(), 1);
   trapButtonCollision(game, Who::hero, began(button, button));
   EXPECT_EQ(game.appState.levelAutoRotation, 2) << "pressed again, it repeats its actions";
+}
+
+TEST(Ghosts, AGhostTurnsHoldsItsTargetWhileTheHeroIsInAPortalThenChasesAndKillsHim) {
+  GameplayScene scene;
+  GameContext& game = scene.game;
+  ASSERT_TRUE(playAwake(scene, 4, 1));
+  platform::PhysicsWorld& world = *physicsOf(game);
+  // The brother, out of play, becomes a floating ghost that hunts the hero.
+  KPSprite* ghost = spriteOf(game.levelObjects.myBrotherBlob->sprite);
+  game.gameState.brotherInGame = false;
+  ghost->kpTag = HOSTILE;
+  auto record = std::make_unique<KPMassiveGhost>();
+  record->isGhost = record->gravityOff = true;
+  record->ghostSpeed = 500;
+  record->doRotation = 4;
+  ghost->kpUserCustomInfo = std::move(record);
+  world.setGravityScale(ghost->body(), 0);
+  const platform::Vec2 at{static_cast<float>(ghost->x()), static_cast<float>(ghost->y())};
+  const platform::JointId joint = world.createJoint(
+      platform::TouchJointDef{.body = ghost->body(), .target = at, .maxForce = 100, .dampingRatio = 1});
+  game.levelObjects.ghostTable.push_back({.sprite = ghost->handle(), .tempJoint = joint});
+
+  KPSprite* hero = heroSprite(game);
+  hero->setPosition(ghost->x() - 30, ghost->y());  // on the ghost's side of the battery's post
+  game.gameState.doPortalAnimation = true;
+  const double rotation = ghost->rotation();
+  moveGhosts(game);
+  EXPECT_NEAR(ghost->rotation(), rotation + 4, 1e-9);
+  EXPECT_EQ(world.jointInfo(joint).target.x, at.x) << "the target stays while the hero is in transit";
+  game.gameState.doPortalAnimation = false;
+  moveGhosts(game);
+  EXPECT_NEAR(world.jointInfo(joint).target.x, hero->x(), 1e-3);
+  EXPECT_NEAR(world.jointInfo(joint).target.y, hero->y(), 1e-3);
+  EXPECT_TRUE(scene.runUntil([&] { return game.gameState.heroIsDead; }, 600)) << "caught and killed";
 }
 
 }  // namespace
