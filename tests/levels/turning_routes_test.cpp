@@ -132,6 +132,9 @@ const Route routes[] = {
      {},
      {{0, 30}, {180, 60}, {180, 60}, {360, 30}, {360, 120}}},
     {"Stillo_Lvl_W01_002.pkps", "Blob", "Spiral", false, 12, 12, {}, fullTurnsBothWays},
+    // With the gate lifted, a roll along the floor leads into the niche; while it is down, nothing does.
+    {"Stillo_Lvl_W01_004.pkps", "Blob", "Spiral", true, 20, 20, {"Gate"}, {{0, 30}, {-90, 60}, {90, 90}, {90, 60}}},
+    {"Stillo_Lvl_W01_004.pkps", "Blob", "Spiral", false, 20, 20, {}, fullTurnsBothWays},
     // Up the zigzag by rocking the cell; turned round and round either way he never gets there.
     {"Stillo_Lvl_W01_003.pkps",
      "Blob",
