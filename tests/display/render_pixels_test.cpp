@@ -327,3 +327,22 @@ TEST(RenderPixels, SnapshotImagesLookTheSameDrawnOnTheCpuOrThroughTheRenderer) {
     }
   }
 }
+
+// Only the part of a surface that holds anything is filtered and shown: what moves leaves
+// nothing behind.
+TEST(RenderPixels, AnImageMovedInsideAFilteredSnapshotLeavesNothingBehind) {
+  const std::string file = display_test::writeBandsPng("white.png", 10, 10, {{255, 255, 255, 255}});
+  Canvas c;
+  Snapshot& snap = c.root.add<Snapshot>(100, 100);
+  snap.setPosition(100, 100);
+  snap.setFilter(SnapshotFilter::sobel);
+  Image& image = static_cast<Image&>(snap.group().insert(Image::fromFile(file)));
+  image.setPosition(-30, -30);
+  c.draw();
+  expectColor(c.at(65, 70), 255, 255, 255);  // the left edge of its outline
+  image.setPosition(30, 30);
+  snap.invalidate();
+  c.draw();
+  expectColor(c.at(65, 70), 0, 0, 0);
+  expectColor(c.at(125, 130), 255, 255, 255);
+}

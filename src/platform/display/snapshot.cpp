@@ -51,6 +51,7 @@ void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
   const int pitch = w * 4;
   const bool direct = filter_ == SnapshotFilter::none && drawsPremultiplied(list);
   if (!direct) pixels_.resize(static_cast<std::size_t>(pitch) * h);
+  PixelBox box{0, 0, w, h};
   if (direct || !splatter_.draw(*group_, place, clear_, pixels_.data(), w, h, pitch)) {
     SDL_Texture* target = textureOfSize(target_, list, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return;
@@ -60,12 +61,26 @@ void Snapshot::redraw(DrawList& list, double pixelsPerPoint) const {
     SDL_SetRenderTarget(list.sdl(), target);
     SDL_RenderReadPixels(list.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), pitch);
     SDL_SetRenderTarget(list.sdl(), previous);
+  } else if (clear_ == Color{0, 0, 0, 0} && blendMode() != BlendMode::multiply) {
+    // Around what was drawn all is clear, and stays clear through the filters, so it shows
+    // nothing: only the drawn part (with the filter's reach) is filtered, uploaded and shown.
+    const int reach = filter_ == SnapshotFilter::blur ? 4 * blurRadius_ + 2 : 2;
+    const PixelBox drawn = splatter_.drawn();
+    box = drawn.empty() ? PixelBox{0, 0, 1, 1}
+                        : PixelBox{std::max(drawn.left - reach, 0), std::max(drawn.top - reach, 0),
+                                   std::min(drawn.right + reach, w), std::min(drawn.bottom + reach, h)};
   }
-  if (filter_ == SnapshotFilter::blur) blurPixels(pixels_.data(), w, h, pitch, blurRadius_, scratch_);
-  if (filter_ == SnapshotFilter::sobel) sobelPixels(pixels_.data(), w, h, pitch, scratch_);
-  unpremultiplyPixels(pixels_.data(), w, h, pitch);
-  if (SDL_Texture* out = textureOfSize(filtered_, list, SDL_TEXTUREACCESS_STATIC, w, h))
-    SDL_UpdateTexture(out, nullptr, pixels_.data(), pitch);
+  std::uint8_t* part = pixels_.data() + static_cast<std::size_t>(box.top) * pitch + box.left * 4;
+  const int bw = box.right - box.left, bh = box.bottom - box.top;
+  if (filter_ == SnapshotFilter::blur) blurPixels(part, bw, bh, pitch, blurRadius_, scratch_);
+  if (filter_ == SnapshotFilter::sobel) sobelPixels(part, bw, bh, pitch, scratch_);
+  unpremultiplyPixels(part, bw, bh, pitch);
+  SDL_Texture* out = textureOfSize(filtered_, list, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!out) return;
+  // Outside the box the texture may hold older pictures, but only the box is shown.
+  const SDL_Rect rect{box.left, box.top, bw, bh};
+  SDL_UpdateTexture(out, &rect, part, pitch);
+  shown_ = box;
 }
 
 // The target holds premultiplied colours. Renderers that blend those draw it directly; on the
@@ -92,7 +107,16 @@ void Snapshot::draw(DrawList& list, const Affine& toTarget, float alpha) const {
   if (direct) {
     list.premultipliedQuad(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
   } else {
-    list.picture(texture, blendMode(), toTarget, localBox(), fillColor(), alpha);
+    // Only the part that holds anything is drawn.
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const LocalBox whole = localBox();
+    const double kx = (whole.right - whole.left) / tw, ky = (whole.bottom - whole.top) / th;
+    const LocalBox part{whole.left + shown_.left * kx, whole.top + shown_.top * ky, whole.left + shown_.right * kx,
+                        whole.top + shown_.bottom * ky};
+    const TexRect uv{static_cast<float>(shown_.left) / tw, static_cast<float>(shown_.top) / th,
+                     static_cast<float>(shown_.right) / tw, static_cast<float>(shown_.bottom) / th};
+    list.picture(texture, blendMode(), toTarget, part, uv, fillColor(), alpha);
   }
 }
 

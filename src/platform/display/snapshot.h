@@ -51,6 +51,7 @@ class Snapshot : public DisplayObject {
   mutable RendererTexture filtered_;  // the filtered copy, when there is a filter
   mutable std::vector<std::uint8_t> pixels_, scratch_;
   mutable ImageSplatter splatter_;
+  mutable PixelBox shown_;  // the part of the filtered texture that holds anything
 };
 
 }  // namespace platform

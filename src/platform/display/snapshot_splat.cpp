@@ -114,6 +114,7 @@ bool ImageSplatter::draw(const Group& group, const Affine& place, Color clear, s
 
   const std::uint32_t fill = packed(clear);
   for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<std::uint32_t*>(pixels + y * pitch), width, fill);
+  drawn_ = {width, height, 0, 0};
   for (const Placement& p : placements) {
     if (p.right <= p.left || p.bottom <= p.top) continue;
     const Image& image = *p.image;
@@ -126,6 +127,9 @@ bool ImageSplatter::draw(const Group& group, const Affine& place, Color clear, s
     if (!s) continue;
     const int x0 = std::max(p.left, 0), x1 = std::min(p.right, width);
     const int y0 = std::max(p.top, 0), y1 = std::min(p.bottom, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    drawn_ = {std::min(drawn_.left, x0), std::min(drawn_.top, y0), std::max(drawn_.right, x1),
+              std::max(drawn_.bottom, y1)};
     const int bytes = (x1 - x0) * 4;
     for (int y = y0; y < y1; ++y) {
       const std::size_t from = (static_cast<std::size_t>(y - p.top) * w + (x0 - p.left)) * 4;

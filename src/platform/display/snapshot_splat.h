@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// A rectangle of pixels, right and bottom exclusive.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
 class Group;
 class Image;
 class Picture;
@@ -21,6 +27,8 @@ class ImageSplatter {
   // `place`; false, with the pixels untouched, when the group holds anything else.
   bool draw(const Group& group, const Affine& place, Color clear, std::uint8_t* pixels, int width, int height,
             int pitch);
+  // What the last draw() covered, inside the pixels.
+  PixelBox drawn() const { return drawn_; }
 
  private:
   struct Stamp {
@@ -39,6 +47,7 @@ class ImageSplatter {
 
   std::vector<Stamp> stamps_;
   std::vector<Placement> placements_;
+  PixelBox drawn_;
 };
 
 }  // namespace platform

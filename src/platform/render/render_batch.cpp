@@ -108,10 +108,10 @@ void DrawList::quad(SDL_Texture* texture, BlendMode blend, const Affine& t, cons
   push(t, box, uv, c);
 }
 
-void DrawList::picture(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, Color color,
-                       float alpha) {
+void DrawList::picture(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, const TexRect& uv,
+                       Color color, float alpha) {
   if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || !renderer_->rasterisesInSoftware()) {
-    quad(texture, blend, t, box, TexRect{}, color, alpha);
+    quad(texture, blend, t, box, uv, color, alpha);
     return;
   }
   const SDL_Color c = toSdl(color, alpha);
@@ -120,10 +120,15 @@ void DrawList::picture(SDL_Texture* texture, BlendMode blend, const Affine& t, c
   const Point topLeft = t.apply({box.left, box.top}), bottomRight = t.apply({box.right, box.bottom});
   const SDL_FRect to{static_cast<float>(topLeft.x), static_cast<float>(topLeft.y),
                      static_cast<float>(bottomRight.x - topLeft.x), static_cast<float>(bottomRight.y - topLeft.y)};
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect from{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
+                      static_cast<int>(std::lround((uv.u1 - uv.u0) * tw)),
+                      static_cast<int>(std::lround((uv.v1 - uv.v0) * th))};
   SDL_SetTextureBlendMode(texture, sdlBlend(blend));
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(sdl_, texture, nullptr, &to);
+  SDL_RenderCopyF(sdl_, texture, &from, &to);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   ++drawCalls_;

@@ -41,10 +41,10 @@ class DrawList {
   // The box of a local rectangle mapped by `toTarget`, coloured and alpha-faded.
   void quad(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box, const TexRect& uv,
             Color color, float alpha);
-  // A whole texture over the box: as quad(), but an unrotated box on the software renderer is
+  // As quad(), but an unrotated box on the software renderer is
   // one blit, far faster than its two triangles for a big picture.
-  void picture(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box, Color color,
-               float alpha);
+  void picture(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box, const TexRect& uv,
+               Color color, float alpha);
   // The same for a texture whose colours are already multiplied by its alpha (an off-screen
   // target); only where premultipliedBlending() holds.
   void premultipliedQuad(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box,
