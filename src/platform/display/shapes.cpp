@@ -8,9 +8,7 @@
 namespace platform {
 
 void Rect::draw(DrawList& list, const Affine& toTarget, float alpha) const {
-  const LocalBox b = localBox();
-  const Point corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
-  list.fan(blendMode(), toTarget, corners, 4, fillColor(), alpha);
+  list.box(blendMode(), toTarget, localBox(), fillColor(), alpha);
 }
 
 void Circle::draw(DrawList& list, const Affine& toTarget, float alpha) const {

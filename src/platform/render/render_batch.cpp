@@ -153,6 +153,28 @@ void DrawList::push(const Affine& t, const LocalBox& box, const TexRect& uv, SDL
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
+void DrawList::box(BlendMode blend, const Affine& t, const LocalBox& box, Color color, float alpha) {
+  const SDL_Color c = toSdl(color, alpha);
+  if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || blend == BlendMode::multiply ||
+      !renderer_->rasterisesInSoftware()) {
+    const Point corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    fan(blend, t, corners, 4, color, alpha);
+    return;
+  }
+  if (c.a == 0) return;
+  flush();
+  const Point topLeft = t.apply({box.left, box.top}), bottomRight = t.apply({box.right, box.bottom});
+  const SDL_FRect to{static_cast<float>(topLeft.x), static_cast<float>(topLeft.y),
+                     static_cast<float>(bottomRight.x - topLeft.x), static_cast<float>(bottomRight.y - topLeft.y)};
+  // Opaque and normal, it only replaces what is under it.
+  const bool replaces = blend == BlendMode::normal && c.a == 255;
+  SDL_SetRenderDrawBlendMode(sdl_, replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend));
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(sdl_, &to);
+  ++drawCalls_;
+}
+
 void DrawList::fan(BlendMode blend, const Affine& t, const Point* points, int count, Color color, float alpha) {
   if (count < 3) return;
   use(nullptr, blend);

@@ -51,6 +51,9 @@ class DrawList {
                          Color color, float alpha);
   // Whether the renderer blends premultiplied textures (normal and additive modes).
   bool premultipliedBlending() const;
+  // An untextured rectangle; unrotated on the software renderer it is one fill, far faster
+  // than its two triangles for a big one.
+  void box(BlendMode blend, const Affine& toTarget, const LocalBox& box, Color color, float alpha);
   // An untextured convex polygon given as a fan around its first point.
   void fan(BlendMode blend, const Affine& toTarget, const Point* points, int count, Color color, float alpha);
   // A thick line segment as an untextured quad.
