@@ -2,8 +2,9 @@
 // hot-plug thread to list the devices), so the device is opened on a thread of its own
 // while the window shows its first frames. Every call forwards to the opened output; the
 // first one made before the device is ready waits for it, on the game's thread, which is
-// also where the silent fallback is announced.
-#include <future>
+// also where the silent fallback is announced. The thread is SDL's own, so SDL frees what it
+// keeps per thread (its error text) when the thread ends.
+#include <SDL.h>
 
 #include "platform/audio/internal/audio_output.h"
 #include "platform/runtime/console.h"
@@ -13,8 +14,11 @@ namespace {
 
 class BackgroundOutput final : public AudioOutput {
  public:
-  explicit BackgroundOutput(int channelCount)
-      : opening_(std::async(std::launch::async, [channelCount] { return openMixerOutput(channelCount); })) {}
+  explicit BackgroundOutput(int channelCount) : channelCount_(channelCount) {
+    opening_ = SDL_CreateThread(&BackgroundOutput::open, "audio open", this);
+    if (!opening_) opened_ = openMixerOutput(channelCount_);
+  }
+  ~BackgroundOutput() override { finishOpening(); }
 
   bool isAudible() const override { return device().isAudible(); }
   int load(std::span<const std::uint8_t> fileBytes) override { return device().load(fileBytes); }
@@ -26,9 +30,22 @@ class BackgroundOutput final : public AudioOutput {
   void setLevel(int channel, double level) override { device().setLevel(channel, level); }
 
  private:
+  static int open(void* self) {
+    auto* output = static_cast<BackgroundOutput*>(self);
+    output->opened_ = openMixerOutput(output->channelCount_);
+    return 0;
+  }
+
+  void finishOpening() const {
+    if (!opening_) return;
+    SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
+  }
+
   AudioOutput& device() const {
     if (!output_) {
-      output_ = opening_.get();
+      finishOpening();
+      output_ = std::move(opened_);
       if (!output_) {
         console("No audio device: sound is silent");
         output_ = std::make_unique<AudioOutput>();
@@ -37,7 +54,9 @@ class BackgroundOutput final : public AudioOutput {
     return *output_;
   }
 
-  mutable std::future<std::unique_ptr<AudioOutput>> opening_;
+  int channelCount_;
+  mutable SDL_Thread* opening_ = nullptr;
+  mutable std::unique_ptr<AudioOutput> opened_;  // written by the opening thread until it ends
   mutable std::unique_ptr<AudioOutput> output_;
 };
 
