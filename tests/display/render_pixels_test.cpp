@@ -138,12 +138,14 @@ TEST(RenderPixels, SpritesOfOneSheetDrawInOneCall) {
   for (int i = 0; i < 50; ++i) {
     Image& im = c.root.add<Image>(sheet, 1 + i % 2);
     im.setPosition(10 + i * 6, 20 + i);
-    im.setRotation(i * 7);
+    im.setRotation(1 + i * 7);  // upright ones are single blits on the software canvas
   }
   c.draw();
   EXPECT_EQ(c.canvas.renderer().drawCallsLastFrame(), 1);
   c.root.add<Rect>(5, 5).setPosition(300, 300);
-  c.root.add<Image>(sheet, 2).setPosition(300, 400);
+  Image& last = c.root.add<Image>(sheet, 2);
+  last.setPosition(300, 400);
+  last.setRotation(5);
   c.draw();
   EXPECT_EQ(c.canvas.renderer().drawCallsLastFrame(), 3) << "a shape in between splits the run";
   expectColor(c.at(300, 400), 0, 0, 255);

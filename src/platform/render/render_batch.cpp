@@ -30,6 +30,8 @@ SDL_BlendMode premultipliedBlend(BlendMode mode) {
                                     SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+constexpr double kLeastBlitArea = 96 * 96;  // target pixels
+
 SDL_FPoint toPoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 }  // namespace
@@ -102,9 +104,18 @@ void DrawList::flush() {
 
 void DrawList::quad(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, const TexRect& uv,
                     Color color, float alpha) {
-  use(texture, blend);
   const SDL_Color c = toSdl(color, alpha);
   if (c.a == 0 && blend != BlendMode::multiply) return;
+  // SDL's software rasteriser fills triangles a pixel at a time; its blitters are several
+  // times faster, so a big upright quad there is one blit. Small ones (particles) stay in
+  // their run, where one call beats many.
+  const double area = t.a * t.d * (box.right - box.left) * (box.bottom - box.top);
+  if (t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0 && area >= kLeastBlitArea && renderer_->rasterisesInSoftware()) {
+    // The rasteriser samples the nearest texel; a linear stretch would soften the picture.
+    blit(texture, blend, t, box, uv, c, true);
+    return;
+  }
+  use(texture, blend);
   push(t, box, uv, c);
 }
 
@@ -116,21 +127,47 @@ void DrawList::picture(SDL_Texture* texture, BlendMode blend, const Affine& t, c
   }
   const SDL_Color c = toSdl(color, alpha);
   if (c.a == 0 && blend != BlendMode::multiply) return;
-  flush();
+  blit(texture, blend, t, box, uv, c, false);
+}
+
+void DrawList::blit(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, const TexRect& uv,
+                    SDL_Color c, bool nearest) {
+  // The pixels whose centres the two triangles would cover, and the texels they would sample.
+  auto edge = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
   const Point topLeft = t.apply({box.left, box.top}), bottomRight = t.apply({box.right, box.bottom});
-  const SDL_FRect to{static_cast<float>(topLeft.x), static_cast<float>(topLeft.y),
-                     static_cast<float>(bottomRight.x - topLeft.x), static_cast<float>(bottomRight.y - topLeft.y)};
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const SDL_Rect from{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)),
-                      static_cast<int>(std::lround((uv.u1 - uv.u0) * tw)),
-                      static_cast<int>(std::lround((uv.v1 - uv.v0) * th))};
+  const SDL_Rect to{edge(topLeft.x), edge(topLeft.y), edge(bottomRight.x) - edge(topLeft.x),
+                    edge(bottomRight.y) - edge(topLeft.y)};
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  double u0 = uv.u0 * w, v0 = uv.v0 * h, u1 = uv.u1 * w, v1 = uv.v1 * h;
+  SDL_Rect area{};
+  SDL_RenderGetViewport(sdl_, &area);
+  area.x = area.y = 0;
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&to, &area, &shown)) return;
+  if (shown.w != to.w || shown.h != to.h) {
+    // A stretched blit that crosses the edge goes through a scratch surface the whole size of
+    // the box; only the visible part is drawn instead.
+    const double sx = (u1 - u0) / to.w, sy = (v1 - v0) / to.h;
+    u1 = u0 + (shown.x + shown.w - to.x) * sx;
+    u0 += (shown.x - to.x) * sx;
+    v1 = v0 + (shown.y + shown.h - to.y) * sy;
+    v0 += (shown.y - to.y) * sy;
+  }
+  const int x0 = static_cast<int>(std::lround(u0)), y0 = static_cast<int>(std::lround(v0));
+  const SDL_Rect from{x0, y0, static_cast<int>(std::lround(u1)) - x0, static_cast<int>(std::lround(v1)) - y0};
+  if (from.w <= 0 || from.h <= 0) return;
+  flush();
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &scale);
+  if (nearest) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(texture, sdlBlend(blend));
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(sdl_, texture, &from, &to);
+  SDL_RenderCopy(sdl_, texture, &from, &shown);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  if (nearest) SDL_SetTextureScaleMode(texture, scale);
   ++drawCalls_;
 }
 

@@ -41,8 +41,8 @@ class DrawList {
   // The box of a local rectangle mapped by `toTarget`, coloured and alpha-faded.
   void quad(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box, const TexRect& uv,
             Color color, float alpha);
-  // As quad(), but an unrotated box on the software renderer is
-  // one blit, far faster than its two triangles for a big picture.
+  // As quad(), but an unrotated box on the software renderer is one blit stretched with the
+  // texture's own scale mode.
   void picture(SDL_Texture* texture, BlendMode blend, const Affine& toTarget, const LocalBox& box, const TexRect& uv,
                Color color, float alpha);
   // The same for a texture whose colours are already multiplied by its alpha (an off-screen
@@ -63,6 +63,8 @@ class DrawList {
 
  private:
   void use(SDL_Texture* texture, BlendMode blend, bool premultiplied = false);
+  void blit(SDL_Texture* texture, BlendMode blend, const Affine& t, const LocalBox& box, const TexRect& uv, SDL_Color c,
+            bool nearest);
   void push(const Affine& t, const LocalBox& box, const TexRect& uv, SDL_Color c);
   static SDL_Color toSdl(Color color, float alpha);
 
