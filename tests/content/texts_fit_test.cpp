@@ -127,6 +127,7 @@ class TextsFit : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete localizer_;
+    platform::fonts().setResourceFolder({});  // closes the faces while the font engine is still up
     TTF_Quit();
   }
 
